@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the viewer and its tests, and runs the whole
+# suite headless on a private X server of its own.
+#   run-tests.sh [default|clang|asan]   the build configuration (default: g++)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+case $preset in
+default) scripts/install-packages.sh tests ;;
+clang | asan) scripts/install-packages.sh clang ;;
+*)
+    echo "usage: $0 [default|clang|asan]" >&2
+    exit 2
+    ;;
+esac
+cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset"

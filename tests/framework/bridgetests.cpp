@@ -1,0 +1,130 @@
+// The bridges called as GLUT calls them, on the test's own 400 x 400 window.
+
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include "recordingapplication.h"
+#include "testwindow.h"
+
+namespace {
+
+using Call = RecordingApplication::Call;
+
+class BridgeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ensureTestWindow();
+        application = std::make_unique<RecordingApplication>();
+        ASSERT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 400);
+    }
+    std::unique_ptr<RecordingApplication> application;
+};
+
+struct PressCase {
+    int button, x, glutY;
+    bool notLeftButton;
+    int flippedY;
+};
+
+class PressTest : public BridgeTest, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressTest, FlipsYAndRemembersThePosition) {
+    const PressCase& c = GetParam();
+    mouseCallback(c.button, GLUT_DOWN, c.x, c.glutY);
+    EXPECT_EQ(application->calls,
+              (std::vector<Call>{{"mousePressed", {double(c.notLeftButton), double(c.x),
+                                                   double(c.flippedY)}}}));
+    EXPECT_EQ(lastMouseX, c.x);
+    EXPECT_EQ(lastMouseY, c.flippedY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PressTest,
+                         testing::Values(PressCase{GLUT_LEFT_BUTTON, 10, 0, false, 400},
+                                         PressCase{GLUT_LEFT_BUTTON, 0, 399, false, 1},
+                                         PressCase{GLUT_MIDDLE_BUTTON, 200, 100, true, 300},
+                                         PressCase{GLUT_RIGHT_BUTTON, 399, 250, true, 150},
+                                         PressCase{3, 5, 5, true, 395})); // wheel
+
+TEST_F(BridgeTest, ReleaseCallsNothingAndKeepsTheRememberedPosition) {
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 40);
+    application->calls.clear();
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 300, 200);
+    mouseCallback(GLUT_RIGHT_BUTTON, GLUT_UP, 100, 100);
+    EXPECT_TRUE(application->calls.empty());
+    EXPECT_EQ(lastMouseX, 30);
+    EXPECT_EQ(lastMouseY, 360);
+}
+
+struct DragCase {
+    const char* name;
+    int toX, toGlutY; // after a press at (100, 100) in GLUT's coordinates
+    const char* trace;
+};
+
+class DragStepTest : public BridgeTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragStepTest, ScalesTheStepAndTracesIt) {
+    const DragCase& c = GetParam();
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    application->calls.clear();
+
+    testing::internal::CaptureStdout();
+    motionCallback(c.toX, c.toGlutY);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.trace);
+
+    const double rawDx = c.toX - 100, rawDy = 100 - c.toGlutY;
+    EXPECT_EQ(application->calls,
+              (std::vector<Call>{{"mouseMoved", {double(c.toX), double(400 - c.toGlutY)}},
+                                 {"dragged", {rawDx * (1.0 / 102), rawDy * (1.0 / 103)}}}));
+    EXPECT_EQ(lastMouseX, c.toX);
+    EXPECT_EQ(lastMouseY, 400 - c.toGlutY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DragStepTest,
+    testing::Values(DragCase{"onePixelRight", 101, 100, "Dragging the line: 0.00980392/0\n"},
+                    DragCase{"onePixelLeft", 99, 100, "Dragging the line: -0.00980392/0\n"},
+                    DragCase{"onePixelUp", 100, 99, "Dragging the line: 0/0.00970874\n"},
+                    DragCase{"onePixelDown", 100, 101, "Dragging the line: 0/-0.00970874\n"},
+                    DragCase{"fullUnitRight", 202, 100, "Dragging the line: 1/0\n"},
+                    DragCase{"fullUnitUp", 100, -3, "Dragging the line: 0/1\n"},
+                    DragCase{"diagonal", 151, 151, "Dragging the line: 0.5/-0.495146\n"},
+                    DragCase{"noMove", 100, 100, "Dragging the line: 0/0\n"}),
+    [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+TEST_F(BridgeTest, EachStepMeasuresFromThePreviousOne) {
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+    testing::internal::CaptureStdout();
+    motionCallback(102, 0);
+    motionCallback(102, 0);
+    motionCallback(0, 103);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Dragging the line: 1/0\nDragging the line: 0/0\nDragging the line: -1/-1\n");
+}
+
+TEST_F(BridgeTest, KeysPassOnlyTheCharacter) {
+    keyboardCallback('x', 17, 230);
+    keyboardCallback(27, 0, 0);
+    EXPECT_EQ(application->calls,
+              (std::vector<Call>{{"keyPressed", {double('x')}}, {"keyPressed", {27.0}}}));
+}
+
+TEST_F(BridgeTest, DisplayReshapeAndIdleReachTheApplication) {
+    displayCallback();
+    reshapeCallback(640, 0);
+    idleCallback();
+    EXPECT_EQ(application->calls,
+              (std::vector<Call>{{"display", {}}, {"reshape", {640.0, 0.0}}, {"idle", {}}}));
+}
+
+TEST(ApplicationLifetime, RegistersItselfAndClearsThePointerWhenDestroyed) {
+    {
+        RecordingApplication first;
+        EXPECT_EQ(currentApplication, &first);
+        RecordingApplication second;
+        EXPECT_EQ(currentApplication, &second);
+    }
+    EXPECT_EQ(currentApplication, nullptr);
+}
+
+} // namespace

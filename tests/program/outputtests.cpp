@@ -1,0 +1,52 @@
+// Dragging in the real viewer whatever its standard output is connected to.
+
+#include <gtest/gtest.h>
+
+#include "viewerdriver.h"
+
+namespace {
+
+using Output = ViewerProcess::Output;
+
+TEST(DragTrace, EveryStepWritesItsLineAsItHappens) {
+    ViewerDriver viewer;
+    viewer.pointAt(100, 200);
+    viewer.drag(1, 1, 0, 1);
+    const std::string trace = viewer.process.readLines(1);
+    EXPECT_EQ(trace, "Dragging the line: 0.00980392/0\n") << "flushed before the program ends";
+    viewer.type('q');
+    EXPECT_EQ(viewer.process.waitForExit(), 0) << viewer.process.howItEnded();
+}
+
+class UnreadOutputTest : public testing::TestWithParam<Output> {};
+
+// Lines that nobody can take are lost; the viewer keeps running and turning.
+TEST_P(UnreadOutputTest, DraggingStillTurnsTheSceneAndQuitEndsWithZero) {
+    ViewerDriver viewer(GetParam());
+    viewer.type('r'); // freeze the animation, so that only the drag changes the picture
+    const Picture before = viewer.waitForStill();
+
+    viewer.pointAt(100, 200);
+    viewer.drag(1, 102, 0, 20);
+    ASSERT_TRUE(viewer.process.running()) << viewer.process.howItEnded();
+    EXPECT_TRUE(viewer.waitForChange(before)) << viewer.keep(before, "unread-output-before");
+
+    viewer.drag(1, 0, 30, 10);
+    viewer.type('q');
+    EXPECT_EQ(viewer.process.waitForExit(), 0) << viewer.process.howItEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnreadOutputTest,
+                         testing::Values(Output::brokenPipe, Output::fullDevice, Output::closed),
+                         [](const testing::TestParamInfo<Output>& info) {
+                             switch (info.param) {
+                             case Output::brokenPipe:
+                                 return "brokenPipe";
+                             case Output::fullDevice:
+                                 return "fullDevice";
+                             default:
+                                 return "closed";
+                             }
+                         });
+
+} // namespace

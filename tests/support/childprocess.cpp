@@ -1,0 +1,119 @@
+#include "childprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+ViewerProcess::ViewerProcess(Output output) {
+    int pipeFds[2] = {-1, -1};
+    if ((output == Output::pipe || output == Output::brokenPipe) && pipe2(pipeFds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls from here to exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlive a test killed on time-out
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        switch (output) {
+        case Output::pipe:
+        case Output::brokenPipe:
+            dup2(pipeFds[1], STDOUT_FILENO);
+            break;
+        case Output::fullDevice: {
+            const int full = open("/dev/full", O_WRONLY);
+            dup2(full, STDOUT_FILENO);
+            close(full);
+            break;
+        }
+        case Output::closed:
+            close(STDOUT_FILENO);
+            break;
+        }
+        char path[] = SCOOTER_VIEWER_PATH;
+        char* argv[] = {path, nullptr};
+        execv(path, argv);
+        _exit(127);
+    }
+    if (pipeFds[1] != -1) {
+        close(pipeFds[1]);
+    }
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " SCOOTER_VIEWER_PATH);
+    }
+    if (output == Output::pipe) {
+        outputFd_ = pipeFds[0];
+    } else if (pipeFds[0] != -1) {
+        close(pipeFds[0]);
+    }
+}
+
+ViewerProcess::~ViewerProcess() {
+    if (running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &waitStatus_, 0);
+    }
+    if (outputFd_ != -1) {
+        close(outputFd_);
+    }
+}
+
+std::string ViewerProcess::readLines(size_t lines, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (outputFd_ != -1 &&
+           static_cast<size_t>(std::count(output_.begin(), output_.end(), '\n')) < lines) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd ready{outputFd_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        char chunk[4096];
+        const ssize_t got = read(outputFd_, chunk, sizeof chunk);
+        if (got <= 0) {
+            break;
+        }
+        output_.append(chunk, static_cast<size_t>(got));
+    }
+    return output_;
+}
+
+bool ViewerProcess::running() {
+    if (!reaped_ && waitpid(pid_, &waitStatus_, WNOHANG) == pid_) {
+        reaped_ = true;
+    }
+    return !reaped_;
+}
+
+std::optional<int> ViewerProcess::waitForExit(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (running() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!reaped_ || !WIFEXITED(waitStatus_)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(waitStatus_);
+}
+
+std::string ViewerProcess::howItEnded() const {
+    if (!reaped_) {
+        return "still running";
+    }
+    if (WIFSIGNALED(waitStatus_)) {
+        return "killed by signal " + std::to_string(WTERMSIG(waitStatus_));
+    }
+    return "exited with status " + std::to_string(WEXITSTATUS(waitStatus_));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// The built viewer run as a child process, with its standard output on a
+// pipe (or elsewhere, to test what it does when nobody can read it).
+class ViewerProcess {
+  public:
+    enum class Output {
+        pipe,       // read by the test
+        brokenPipe, // a pipe whose reading end is closed before anything is written
+        fullDevice, // /dev/full
+        closed,     // no standard output at all
+    };
+
+    explicit ViewerProcess(Output output = Output::pipe);
+    ~ViewerProcess(); // kills the child if it is still running
+    ViewerProcess(const ViewerProcess&) = delete;
+    ViewerProcess& operator=(const ViewerProcess&) = delete;
+
+    // Everything written to standard output so far (Output::pipe only),
+    // waiting up to the deadline for at least `lines` lines.
+    std::string readLines(size_t lines, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+
+    // The exit status once the child has ended normally within the deadline;
+    // nothing if it is still running or was killed by a signal.
+    std::optional<int> waitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    bool running();
+    std::string howItEnded() const;
+
+  private:
+    pid_t pid_ = -1;
+    int outputFd_ = -1;
+    std::string output_;
+    bool reaped_ = false;
+    int waitStatus_ = 0;
+};

@@ -1,0 +1,94 @@
+#include "feedback.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+constexpr int viewportSize = 400;
+constexpr int floatsPerVertex = 7; // x, y, z, then RGBA
+} // namespace
+
+std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw, double extent) {
+    std::vector<GLfloat> buffer(1 << 22);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, viewportSize, viewportSize);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-extent, extent, -extent, extent, -extent, extent);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    if (used < 0) {
+        throw std::runtime_error("feedback buffer overflow");
+    }
+
+    auto vertexAt = [&](GLint i) {
+        const auto toModel = [&](GLfloat window) {
+            return (2.0 * window / viewportSize - 1.0) * extent;
+        };
+        const auto b = [&](GLint k) { return buffer[static_cast<size_t>(k)]; };
+        return FeedbackVertex{toModel(b(i)), toModel(b(i + 1)), -(2.0 * b(i + 2) - 1.0) * extent,
+                              b(i + 3), b(i + 4), b(i + 5)};
+    };
+
+    std::vector<FeedbackPrimitive> primitives;
+    for (GLint i = 0; i < used;) {
+        const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+        FeedbackPrimitive primitive{FeedbackPrimitive::point, {}};
+        GLint count = 0;
+        switch (token) {
+        case GL_POINT_TOKEN:
+            count = 1;
+            break;
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN:
+            primitive.kind = FeedbackPrimitive::line;
+            count = 2;
+            break;
+        case GL_POLYGON_TOKEN:
+            primitive.kind = FeedbackPrimitive::polygon;
+            count = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+            break;
+        default: // bitmap, pixel and pass-through tokens: one vertex, not kept
+            i += floatsPerVertex;
+            continue;
+        }
+        for (GLint v = 0; v < count; ++v, i += floatsPerVertex) {
+            primitive.vertices.push_back(vertexAt(i));
+        }
+        primitives.push_back(std::move(primitive));
+    }
+    return primitives;
+}
+
+std::vector<FeedbackVertex> polygonVerticesColoured(const std::vector<FeedbackPrimitive>& frame,
+                                                    float red, float green, float blue) {
+    std::vector<FeedbackVertex> found;
+    for (const FeedbackPrimitive& primitive : frame) {
+        if (primitive.kind != FeedbackPrimitive::polygon) {
+            continue;
+        }
+        for (const FeedbackVertex& v : primitive.vertices) {
+            if (std::fabs(v.red - red) < 1e-3f && std::fabs(v.green - green) < 1e-3f &&
+                std::fabs(v.blue - blue) < 1e-3f) {
+                found.push_back(v);
+            }
+        }
+    }
+    return found;
+}

@@ -1,0 +1,34 @@
+// The frame as it reaches the screen, read back from the window itself.
+
+#include "viewerfixture.h"
+#include "xsession.h"
+
+namespace {
+
+TEST_F(ViewerTest, EachFrameIsPresentedByItsBufferSwap) {
+    XSession x;
+    const Window window = placeTestWindowOnScreen(x);
+    ASSERT_NE(window, 0u);
+    startViewer();
+
+    // Present a black frame first, then draw the viewer's frame: it can only
+    // reach the screen through the frame's own swap.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    viewer->swapBuffers();
+    glClearColor(1, 1, 1, 1);
+    viewer->display();
+    finishFrameOnScreen();
+
+    const Picture picture = x.grab(window);
+    ASSERT_EQ(picture.width, 400);
+    const Picture::Colour corner = picture.at(2, 2);
+    EXPECT_EQ(corner.red, 255);
+    EXPECT_EQ(corner.green, 255);
+    EXPECT_EQ(corner.blue, 255);
+    const Picture::Colour slab = picture.at(200, 300);
+    EXPECT_LT(slab.red, slab.green) << "the green slab below the centre";
+    EXPECT_LT(slab.blue, slab.green);
+}
+
+} // namespace
