@@ -32,8 +32,8 @@ TEST_P(PressTest, FlipsYAndRemembersThePosition) {
     const PressCase& c = GetParam();
     mouseCallback(c.button, GLUT_DOWN, c.x, c.glutY);
     EXPECT_EQ(application->calls,
-              (std::vector<Call>{{"mousePressed", {double(c.notLeftButton), double(c.x),
-                                                   double(c.flippedY)}}}));
+              (std::vector<Call>{
+                  {"mousePressed", {double(c.notLeftButton), double(c.x), double(c.flippedY)}}}));
     EXPECT_EQ(lastMouseX, c.x);
     EXPECT_EQ(lastMouseY, c.flippedY);
 }

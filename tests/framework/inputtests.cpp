@@ -48,10 +48,9 @@ TEST_F(RealInputTest, PressDragAndReleaseArriveFlippedScaledAndTraced) {
     pumpPendingEvents(); // a stray call after the release would show here
     const std::string trace = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(application->inputCalls(),
-              (std::vector<Call>{{"mousePressed", {0.0, 200.0, 300.0}},
-                                 {"mouseMoved", {201.0, 300.0}},
-                                 {"dragged", {1.0 / 102, 0.0}}}));
+    EXPECT_EQ(application->inputCalls(), (std::vector<Call>{{"mousePressed", {0.0, 200.0, 300.0}},
+                                                            {"mouseMoved", {201.0, 300.0}},
+                                                            {"dragged", {1.0 / 102, 0.0}}}));
     EXPECT_EQ(trace, "Dragging the line: 0.00980392/0\n");
     EXPECT_EQ(lastMouseX, 201);
     EXPECT_EQ(lastMouseY, 300);
@@ -83,11 +82,10 @@ TEST_F(RealInputTest, KeysArriveAsCharacters) {
     x.typeKeysym(XK_space);
     x.typeKeysym(XK_Escape);
     ASSERT_TRUE(waitForInputCalls(4));
-    EXPECT_EQ(application->inputCalls(),
-              (std::vector<Call>{{"keyPressed", {double('a')}},
-                                 {"keyPressed", {double('Q')}},
-                                 {"keyPressed", {double(' ')}},
-                                 {"keyPressed", {27.0}}}));
+    EXPECT_EQ(application->inputCalls(), (std::vector<Call>{{"keyPressed", {double('a')}},
+                                                            {"keyPressed", {double('Q')}},
+                                                            {"keyPressed", {double(' ')}},
+                                                            {"keyPressed", {27.0}}}));
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 
 ViewerProcess::ViewerProcess(Output output) {
     int pipeFds[2] = {-1, -1};
-    if ((output == Output::pipe || output == Output::brokenPipe) && pipe2(pipeFds, O_CLOEXEC) != 0) {
+    if ((output == Output::pipe || output == Output::brokenPipe) &&
+        pipe2(pipeFds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t parent = getpid();

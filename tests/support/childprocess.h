@@ -24,7 +24,8 @@ class ViewerProcess {
 
     // Everything written to standard output so far (Output::pipe only),
     // waiting up to the deadline for at least `lines` lines.
-    std::string readLines(size_t lines, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    std::string readLines(size_t lines,
+                          std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
     // The exit status once the child has ended normally within the deadline;
     // nothing if it is still running or was killed by a signal.

@@ -43,7 +43,7 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
         };
         const auto b = [&](GLint k) { return buffer[static_cast<size_t>(k)]; };
         return FeedbackVertex{toModel(b(i)), toModel(b(i + 1)), -(2.0 * b(i + 2) - 1.0) * extent,
-                              b(i + 3), b(i + 4), b(i + 5)};
+                              b(i + 3),      b(i + 4),          b(i + 5)};
     };
 
     std::vector<FeedbackPrimitive> primitives;

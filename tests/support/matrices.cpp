@@ -44,8 +44,8 @@ Matrix rotationAboutY(double degrees) {
     return m;
 }
 
-Matrix lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-              double centreZ, double upX, double upY, double upZ) {
+Matrix lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+              double upX, double upY, double upZ) {
     double f[] = {centreX - eyeX, centreY - eyeY, centreZ - eyeZ};
     const double fLength = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
     for (double& v : f) {

@@ -10,8 +10,8 @@ using Matrix = std::array<double, 16>;
 Matrix identityMatrix();
 Matrix multiply(const Matrix& a, const Matrix& b);
 Matrix rotationAboutY(double degrees);
-Matrix lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-              double centreZ, double upX, double upY, double upZ);
+Matrix lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+              double upX, double upY, double upZ);
 Matrix perspective(double fovyDegrees, double aspect, double near, double far);
 
 // The viewer's camera: eye (0, 1, 3) looking at the origin, y up.

@@ -64,8 +64,8 @@ void finishFrameOnScreen() {
 }
 
 void resetGlState() {
-    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_DEPTH_TEST,
-                       GL_CULL_FACE}) {
+    for (GLenum cap :
+         {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_DEPTH_TEST, GL_CULL_FACE}) {
         glDisable(cap);
     }
     const GLfloat black[] = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -152,12 +152,11 @@ TEST_P(DragTest, TurnsTheSceneBy20DegreesPerUnitOfHorizontalDrag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
-                         testing::Values(DragCase{1.0, 0, 20},     // 102 pixels right
-                                         DragCase{-1.0, 0, -20},   // 102 pixels left
+                         testing::Values(DragCase{1.0, 0, 20},   // 102 pixels right
+                                         DragCase{-1.0, 0, -20}, // 102 pixels left
                                          DragCase{1 / 102.0, 0, 20 / 102.0},
-                                         DragCase{0, 1.0, 0},      // vertical only
-                                         DragCase{0, -3.5, 0},
-                                         DragCase{0.5, 2.0, 10}));
+                                         DragCase{0, 1.0, 0}, // vertical only
+                                         DragCase{0, -3.5, 0}, DragCase{0.5, 2.0, 10}));
 
 TEST_F(CommandTest, SpinAndDragTurnsAccumulateAboutTheSameAxis) {
     viewer->spin = true;

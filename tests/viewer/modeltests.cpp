@@ -140,8 +140,7 @@ TEST_F(ModelTest, OnlyTheFrontAssemblySteers) {
 // outer ends: vertices 0.75 out from the axle, within the spoke's radius of
 // the wheel's plane (which the rim, at 0.7 to 0.9, does not reach there).
 // Vertices are grouped by the spoke they would belong to at the given angle.
-std::vector<double> spokeDirections(const std::vector<FeedbackPrimitive>& drawn,
-                                    double angle) {
+std::vector<double> spokeDirections(const std::vector<FeedbackPrimitive>& drawn, double angle) {
     std::map<int, std::pair<double, double>> sums;
     std::map<int, int> counts;
     for (const FeedbackVertex& v : polygonVerticesColoured(drawn, 0.9f, 0.9f, 0.9f)) {
@@ -169,7 +168,8 @@ class SpokeTest : public ModelTest, public testing::WithParamInterface<double> {
 TEST_P(SpokeTest, TenSpokesTurnedByTheWheelAngle) {
     viewer->animate = false;
     wheelAngle = GetParam();
-    const auto directions = spokeDirections(captureFeedback([&] { viewer->drawWheel(); }, 2.0), GetParam());
+    const auto directions =
+        spokeDirections(captureFeedback([&] { viewer->drawWheel(); }, 2.0), GetParam());
     ASSERT_EQ(directions.size(), 10u);
     for (double direction : directions) {
         // Spoke 0 points along -y before the turns about z.

@@ -62,8 +62,8 @@ TEST_P(ReshapeTest, SetsTheWholeWindowViewportAndA40DegreePerspective) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReshapeTest,
-                         testing::Values(Size{400, 400}, Size{400, 200}, Size{200, 400},
-                                         Size{1, 1}, Size{2000, 3}, Size{3, 2000}));
+                         testing::Values(Size{400, 400}, Size{400, 200}, Size{200, 400}, Size{1, 1},
+                                         Size{2000, 3}, Size{3, 2000}));
 
 class ZeroReshapeTest : public ViewerTest, public testing::WithParamInterface<Size> {};
 
@@ -137,7 +137,8 @@ std::vector<FeedbackPrimitive> lines(const std::vector<FeedbackPrimitive>& frame
     return found;
 }
 
-bool samePolygons(const std::vector<FeedbackPrimitive>& a, const std::vector<FeedbackPrimitive>& b) {
+bool samePolygons(const std::vector<FeedbackPrimitive>& a,
+                  const std::vector<FeedbackPrimitive>& b) {
     std::vector<const FeedbackPrimitive*> pa, pb;
     for (const auto& p : a) {
         if (p.kind == FeedbackPrimitive::polygon) {
