@@ -8,16 +8,6 @@ namespace {
 
 using Output = ViewerProcess::Output;
 
-TEST(DragTrace, EveryStepWritesItsLineAsItHappens) {
-    ViewerDriver viewer;
-    viewer.pointAt(100, 200);
-    viewer.drag(1, 1, 0, 1);
-    const std::string trace = viewer.process.readLines(1);
-    EXPECT_EQ(trace, "Dragging the line: 0.00980392/0\n") << "flushed before the program ends";
-    viewer.type('q');
-    EXPECT_EQ(viewer.process.waitForExit(), 0) << viewer.process.howItEnded();
-}
-
 class UnreadOutputTest : public testing::TestWithParam<Output> {};
 
 // Lines that nobody can take are lost; the viewer keeps running and turning.

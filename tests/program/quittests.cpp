@@ -8,10 +8,10 @@ namespace {
 
 class QuitTest : public testing::TestWithParam<char> {};
 
-TEST_P(QuitTest, EndsTheProgramWithStatusZero) {
+TEST_P(QuitTest, EndsTheProgramWithinASecondWithStatusZero) {
     ViewerDriver viewer;
     viewer.type(GetParam());
-    EXPECT_EQ(viewer.process.waitForExit(std::chrono::seconds(2)), 0)
+    EXPECT_EQ(viewer.process.waitForExit(std::chrono::seconds(1)), 0)
         << viewer.process.howItEnded();
 }
 

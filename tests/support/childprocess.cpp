@@ -70,15 +70,18 @@ ViewerProcess::~ViewerProcess() {
 
 std::string ViewerProcess::readLines(size_t lines, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
-    while (outputFd_ != -1 &&
-           static_cast<size_t>(std::count(output_.begin(), output_.end(), '\n')) < lines) {
+    while (outputFd_ != -1) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
+        const bool enough =
+            static_cast<size_t>(std::count(output_.begin(), output_.end(), '\n')) >= lines;
+        // Whatever is there is always taken; beyond that, wait only while
+        // lines are missing and time is left.
         pollfd ready{outputFd_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        if (poll(&ready, 1, enough ? 0 : static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
+            if (enough || left.count() <= 0) {
+                break;
+            }
             continue;
         }
         char chunk[4096];

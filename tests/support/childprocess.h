@@ -23,7 +23,8 @@ class ViewerProcess {
     ViewerProcess& operator=(const ViewerProcess&) = delete;
 
     // Everything written to standard output so far (Output::pipe only),
-    // waiting up to the deadline for at least `lines` lines.
+    // waiting up to the deadline for at least `lines` lines; readLines(0)
+    // takes what is there without waiting.
     std::string readLines(size_t lines,
                           std::chrono::milliseconds deadline = std::chrono::seconds(5));
 

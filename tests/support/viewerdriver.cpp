@@ -52,12 +52,11 @@ bool ViewerDriver::waitForChange(const Picture& before, std::chrono::millisecond
 Picture ViewerDriver::waitForStill(std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     Picture last = grab();
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int unchanged = 0;
+    while (unchanged < 3 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         Picture next = grab();
-        if (next == last) {
-            return next;
-        }
+        unchanged = next == last ? unchanged + 1 : 0;
         last = std::move(next);
     }
     return last;

@@ -26,7 +26,8 @@ class ViewerDriver {
     // Grabs until the picture differs from `before`, up to the deadline.
     bool waitForChange(const Picture& before,
                        std::chrono::milliseconds deadline = std::chrono::seconds(5));
-    // Grabs until two grabs in a row are identical; returns the last one.
+    // Grabs until the picture has stayed the same over several grabs;
+    // returns it.
     Picture waitForStill(std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
     // Saves the picture beside the test log and says where.

@@ -1,0 +1,124 @@
+// Each key of the real viewer, as what it does to the picture.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sceneprojection.h"
+#include "viewerdriver.h"
+
+namespace {
+
+// A viewer whose animation is held still, so that only a key changes the
+// picture.
+class KeyTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        viewer.type('r');
+        still = viewer.waitForStill();
+        ASSERT_EQ(still.width, 400);
+    }
+
+    // Types the key, waits for the picture to change from `before` and
+    // returns it once it has settled.
+    Picture changedFrom(const Picture& before, char key) {
+        viewer.type(key);
+        EXPECT_TRUE(viewer.waitForChange(before)) << "key " << key << " changed nothing";
+        return viewer.waitForStill();
+    }
+
+    ViewerDriver viewer;
+    Picture still;
+};
+
+TEST_F(KeyTest, RFreezesAndRestartsTheAnimation) {
+    EXPECT_TRUE(viewer.grab() == still) << viewer.keep(still, "r-frozen");
+    viewer.type('r');
+    EXPECT_TRUE(viewer.waitForChange(still)) << "the wheels and the column move again";
+    const Picture moving = viewer.grab();
+    EXPECT_TRUE(viewer.waitForChange(moving)) << "and keep moving";
+}
+
+double distanceToSegment(int px, int py, WindowPoint a, WindowPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t =
+        std::fmax(0, std::fmin(1, ((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy)));
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+TEST_F(KeyTest, ARemovesAndRestoresTheAxesAndNothingElse) {
+    const Picture withoutAxes = changedFrom(still, 'a');
+    const WindowPoint origin = projectToWindow(0, 0, 0);
+    const WindowPoint ends[] = {projectToWindow(3, 0, 0), projectToWindow(0, 3, 0),
+                                projectToWindow(0, 0, 3)};
+    int changed = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const auto a = still.at(x, y), b = withoutAxes.at(x, y);
+            if (a.red == b.red && a.green == b.green && a.blue == b.blue) {
+                continue;
+            }
+            ++changed;
+            double nearest = 1e9;
+            for (WindowPoint end : ends) {
+                nearest = std::fmin(nearest, distanceToSegment(x, y, origin, end));
+            }
+            ASSERT_LE(nearest, 2.0) << "pixel " << x << "," << y << " is not on an axis; "
+                                    << viewer.keep(withoutAxes, "a-without-axes");
+        }
+    }
+    EXPECT_GT(changed, 300) << "three lines' worth of pixels";
+    EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0.9, 0, 0), 1, isReddish));
+    EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0, 0, 1.5), 1, isBluish));
+
+    EXPECT_TRUE(changedFrom(withoutAxes, 'a') == still) << "the axes come back";
+}
+
+TEST_F(KeyTest, LDrawsWireframeAndFFillsAgain) {
+    const int filledSlab = countPixels(still, isGreenish);
+    const Picture wireframe = changedFrom(still, 'l');
+    EXPECT_LT(countPixels(wireframe, isGreenish), filledSlab / 4)
+        << viewer.keep(wireframe, "l-wireframe");
+    EXPECT_GT(countPixels(wireframe, isWhite), countPixels(still, isWhite));
+    EXPECT_TRUE(changedFrom(wireframe, 'f') == still) << "filled again";
+}
+
+TEST_F(KeyTest, CCullsBackFacesAndNStopsCulling) {
+    // The cylinders' caps at their start face into them, so culling removes
+    // some of what was seen.
+    const Picture culled = changedFrom(still, 'c');
+    EXPECT_TRUE(changedFrom(culled, 'n') == still) << "culling off again";
+}
+
+TEST_F(KeyTest, SpaceSpinsTheSceneAndStopsIt) {
+    viewer.type(' ');
+    Picture last = still;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(viewer.waitForChange(last)) << "still turning, change " << turn;
+        last = viewer.grab();
+    }
+    viewer.type(' ');
+    const Picture stopped = viewer.waitForStill();
+    EXPECT_FALSE(viewer.waitForChange(stopped, std::chrono::milliseconds(300)))
+        << "the spin has stopped";
+    EXPECT_FALSE(stopped == still) << "at a turned view";
+}
+
+class InertKeyTest : public KeyTest, public testing::WithParamInterface<char> {};
+
+TEST_P(InertKeyTest, ChangesNothing) {
+    viewer.type(GetParam());
+    EXPECT_FALSE(viewer.waitForChange(still, std::chrono::milliseconds(300)))
+        << viewer.keep(viewer.grab(), std::string("inert-key-") + GetParam());
+    EXPECT_TRUE(viewer.process.running()) << viewer.process.howItEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InertKeyTest,
+                         testing::Values('Q', 'A', 'R', 'L', 'F', 'C', 'N', 'x', 'z', '1', '.'),
+                         [](const testing::TestParamInfo<char>& info) {
+                             return std::string(std::isalnum(info.param) ? "" : "code") +
+                                    (std::isalnum(info.param) ? std::string(1, info.param)
+                                                              : std::to_string(info.param));
+                         });
+
+} // namespace
