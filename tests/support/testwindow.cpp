@@ -18,11 +18,8 @@ namespace {
 // Stands in as the application while the window opens.
 class HostApplication : public GlutApplication {
   public:
-    void display() override {
-        ++frames;
-    }
+    void display() override {}
     void reshape(unsigned int, unsigned int) override {}
-    int frames = 0;
 };
 
 // What GLUT last reported of the window's visibility.
@@ -39,8 +36,9 @@ void ensureTestWindow() {
     host->openWindow(testWindowTitle().c_str(), true, 400, 400);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutWindowStatusFunc([](int status) { windowStatus = status; });
-    ASSERT_TRUE(pumpEventsUntil([] { return host->frames > 0; }))
-        << "the test window was never exposed";
+    // Mapped, though perhaps under the windows of other test processes.
+    ASSERT_TRUE(pumpEventsUntil([] { return windowStatus != GLUT_HIDDEN; }))
+        << "the test window was never mapped";
 }
 
 std::string testWindowTitle() {
