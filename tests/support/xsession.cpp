@@ -109,10 +109,15 @@ void XSession::moveWindow(Window window, int x, int y) {
 Picture XSession::grab(Window window) {
     int x, y, width, height;
     windowGeometry(window, x, y, width, height);
-    if (width == 0) {
-        return {};
-    }
-    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned int>(width),
+    return width == 0 ? Picture{} : grabArea(window, 0, 0, width, height);
+}
+
+Picture XSession::grabScreen(int x, int y, int width, int height) {
+    return grabArea(DefaultRootWindow(display_), x, y, width, height);
+}
+
+Picture XSession::grabArea(Window window, int x, int y, int width, int height) {
+    XImage* image = XGetImage(display_, window, x, y, static_cast<unsigned int>(width),
                               static_cast<unsigned int>(height), AllPlanes, ZPixmap);
     Picture picture;
     if (image == nullptr) {

@@ -44,6 +44,8 @@ class XSession {
     void moveWindow(Window window, int x, int y);
 
     Picture grab(Window window);
+    // A rectangle of the screen as it shows, whichever windows are there.
+    Picture grabScreen(int x, int y, int width, int height);
 
     // Input, in root-window coordinates; every call is processed by the
     // server before it returns.
@@ -59,5 +61,7 @@ class XSession {
     }
 
   private:
+    Picture grabArea(Window window, int x, int y, int width, int height);
+
     Display* display_;
 };
