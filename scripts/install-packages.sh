@@ -4,6 +4,8 @@
 #   install-packages.sh tests    the above, GoogleTest, Xvfb, X11 and XTest
 #   install-packages.sh clang    the above with clang++
 #   install-packages.sh bench    the above with Google Benchmark
+#   install-packages.sh package  the viewer's, with what packaging checks use
+#   install-packages.sh pictures the tests', with what the README's pictures use
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri)
@@ -13,8 +15,10 @@ viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;
 clang) wanted=("${tests[@]}" clang) ;;
 bench) wanted=("${tests[@]}" libbenchmark-dev) ;;
+package) wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool desktop-file-utils) ;;
+pictures) wanted=("${tests[@]}" xdotool x11-apps imagemagick) ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench" >&2
+    echo "usage: $0 viewer|tests|clang|bench|package|pictures" >&2
     exit 2
     ;;
 esac
