@@ -35,8 +35,8 @@ void setUpViewer(GLenum polygonMode, bool cull) {
 }
 
 void countFrames(benchmark::State& state) {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void emptyFrame(benchmark::State& state) {
@@ -121,8 +121,8 @@ void reportStartUp() {
             // one pixel of the slab tells that a frame is there.
             const Picture screen = x.grabScreen(100, 300, 1, 1);
             if (screen.width > 0 && screen.at(0, 0).green > 150 && screen.at(0, 0).red < 150) {
-                shown = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
+                shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  start)
                             .count();
                 break;
             }
