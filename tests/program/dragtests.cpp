@@ -52,8 +52,7 @@ TEST(DragTurn, EveryButtonDragsAndEachStepIsTraced) {
 class FrozenViewerTest : public testing::Test {
   protected:
     void SetUp() override {
-        viewer.type('r');
-        still = viewer.waitForStill();
+        still = viewer.freeze();
         ASSERT_EQ(still.width, 400);
         viewer.pointAt(100, 120);
     }

@@ -14,8 +14,7 @@ namespace {
 class KeyTest : public testing::Test {
   protected:
     void SetUp() override {
-        viewer.type('r');
-        still = viewer.waitForStill();
+        still = viewer.freeze();
         ASSERT_EQ(still.width, 400);
     }
 

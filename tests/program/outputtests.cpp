@@ -13,8 +13,7 @@ class UnreadOutputTest : public testing::TestWithParam<Output> {};
 // Lines that nobody can take are lost; the viewer keeps running and turning.
 TEST_P(UnreadOutputTest, DraggingStillTurnsTheSceneAndQuitEndsWithZero) {
     ViewerDriver viewer(GetParam());
-    viewer.type('r'); // freeze the animation, so that only the drag changes the picture
-    const Picture before = viewer.waitForStill();
+    const Picture before = viewer.freeze(); // so that only the drag changes the picture
 
     viewer.pointAt(100, 200);
     viewer.drag(1, 102, 0, 20);

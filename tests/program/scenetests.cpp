@@ -24,8 +24,7 @@ struct Probe {
 
 TEST(ViewerPicture, ShowsSlabAxesAndTyresOnWhite) {
     ViewerDriver viewer;
-    viewer.type('r'); // hold the animation still
-    const Picture picture = viewer.waitForStill();
+    const Picture picture = viewer.freeze();
     ASSERT_EQ(picture.width, 400);
 
     const Probe probes[] = {

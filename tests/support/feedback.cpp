@@ -76,13 +76,21 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
     return primitives;
 }
 
+std::vector<FeedbackPrimitive> primitivesOfKind(const std::vector<FeedbackPrimitive>& frame,
+                                                FeedbackPrimitive::Kind kind) {
+    std::vector<FeedbackPrimitive> found;
+    for (const FeedbackPrimitive& primitive : frame) {
+        if (primitive.kind == kind) {
+            found.push_back(primitive);
+        }
+    }
+    return found;
+}
+
 std::vector<FeedbackVertex> polygonVerticesColoured(const std::vector<FeedbackPrimitive>& frame,
                                                     float red, float green, float blue) {
     std::vector<FeedbackVertex> found;
-    for (const FeedbackPrimitive& primitive : frame) {
-        if (primitive.kind != FeedbackPrimitive::polygon) {
-            continue;
-        }
+    for (const FeedbackPrimitive& primitive : primitivesOfKind(frame, FeedbackPrimitive::polygon)) {
         for (const FeedbackVertex& v : primitive.vertices) {
             if (std::fabs(v.red - red) < 1e-3f && std::fabs(v.green - green) < 1e-3f &&
                 std::fabs(v.blue - blue) < 1e-3f) {

@@ -9,17 +9,28 @@
 struct FeedbackVertex {
     double x, y, z;
     float red, green, blue;
+    bool operator==(const FeedbackVertex& other) const {
+        return x == other.x && y == other.y && z == other.z && red == other.red &&
+               green == other.green && blue == other.blue;
+    }
 };
 
 struct FeedbackPrimitive {
     enum Kind { point, line, polygon } kind;
     std::vector<FeedbackVertex> vertices;
+    bool operator==(const FeedbackPrimitive& other) const {
+        return kind == other.kind && vertices == other.vertices;
+    }
 };
 
 // Captures draw() under an orthographic view of the cube [-extent, extent]^3
 // with an identity model-view matrix. GL state is restored afterwards.
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw,
                                                double extent = 4.0);
+
+// The primitives of one kind, in the order drawn.
+std::vector<FeedbackPrimitive> primitivesOfKind(const std::vector<FeedbackPrimitive>& frame,
+                                                FeedbackPrimitive::Kind kind);
 
 // Every polygon vertex whose colour is (red, green, blue) within 1e-3.
 std::vector<FeedbackVertex> polygonVerticesColoured(const std::vector<FeedbackPrimitive>& frame,

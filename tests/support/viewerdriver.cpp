@@ -34,6 +34,11 @@ void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
     x.releaseButton(button);
 }
 
+Picture ViewerDriver::freeze() {
+    type('r');
+    return waitForStill();
+}
+
 Picture ViewerDriver::grab() {
     return x.grab(window);
 }

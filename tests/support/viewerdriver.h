@@ -22,6 +22,9 @@ class ViewerDriver {
     // equal motions, releases.
     void drag(unsigned int button, int dx, int dy, int steps);
 
+    // Holds the animation still (key r) and returns the settled picture.
+    Picture freeze();
+
     Picture grab();
     // Grabs until the picture differs from `before`, up to the deadline.
     bool waitForChange(const Picture& before,

@@ -33,9 +33,13 @@ TEST_F(ViewerTest, TwentyThousandFramesKeepTheMemoryFlat) {
     viewer->reshape(64, 64);
     viewer->spin = true;
     // A pass of the main loop, with a frame drawn whether or not the window
-    // is visible.
-    auto frame = [] {
-        pumpPendingEvents();
+    // is visible; the window's events are handled now and then, so that they
+    // do not pile up.
+    int frames = 0;
+    auto frame = [&frames] {
+        if (++frames % 100 == 0) {
+            pumpPendingEvents();
+        }
         idleCallback();
         displayCallback();
     };

@@ -117,23 +117,18 @@ TEST_F(ModelTest, OnlyTheFrontAssemblySteers) {
     // vertex of the rear half is unchanged.
     auto rearHalf = [](const std::vector<FeedbackPrimitive>& drawn) {
         std::vector<FeedbackVertex> rear;
-        for (const FeedbackPrimitive& p : drawn) {
-            if (p.kind == FeedbackPrimitive::polygon) {
-                for (const FeedbackVertex& v : p.vertices) {
-                    if (v.x > -0.2 && v.y > -0.249) { // the vehicle, not the slab
-                        rear.push_back(v);
-                    }
+        for (const FeedbackPrimitive& p : primitivesOfKind(drawn, FeedbackPrimitive::polygon)) {
+            for (const FeedbackVertex& v : p.vertices) {
+                if (v.x > -0.2 && v.y > -0.249) { // the vehicle, not the slab
+                    rear.push_back(v);
                 }
             }
         }
         return rear;
     };
-    const auto before = rearHalf(straight), after = rearHalf(turned);
-    ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        ASSERT_EQ(before[i].x, after[i].x) << "vertex " << i;
-        ASSERT_EQ(before[i].y, after[i].y) << "vertex " << i;
-    }
+    const auto before = rearHalf(straight);
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(before == rearHalf(turned));
 }
 
 // The direction of each of a wheel's ten spokes, from the centres of their
@@ -248,15 +243,8 @@ TEST_F(ModelTest, FrozenFramesAreIdentical) {
     EXPECT_EQ(wheelAngle, 360.0);
     EXPECT_EQ(steeringAngle, 12.5f);
     EXPECT_EQ(steeringStep, -0.5f);
-    ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i) {
-        ASSERT_EQ(first[i].vertices.size(), second[i].vertices.size());
-        for (size_t v = 0; v < first[i].vertices.size(); ++v) {
-            ASSERT_EQ(first[i].vertices[v].x, second[i].vertices[v].x);
-            ASSERT_EQ(first[i].vertices[v].y, second[i].vertices[v].y);
-            ASSERT_EQ(first[i].vertices[v].z, second[i].vertices[v].z);
-        }
-    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == second);
 }
 
 TEST_F(ModelTest, CapsAreTheOnlyDifferenceOfACappedCylinder) {

@@ -127,47 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameState{"filledCulled", true, false, false, GL_FILL, true}),
     [](const testing::TestParamInfo<FrameState>& info) { return info.param.name; });
 
-std::vector<FeedbackPrimitive> lines(const std::vector<FeedbackPrimitive>& frame) {
-    std::vector<FeedbackPrimitive> found;
-    for (const FeedbackPrimitive& primitive : frame) {
-        if (primitive.kind == FeedbackPrimitive::line) {
-            found.push_back(primitive);
-        }
-    }
-    return found;
-}
-
-bool samePolygons(const std::vector<FeedbackPrimitive>& a,
-                  const std::vector<FeedbackPrimitive>& b) {
-    std::vector<const FeedbackPrimitive*> pa, pb;
-    for (const auto& p : a) {
-        if (p.kind == FeedbackPrimitive::polygon) {
-            pa.push_back(&p);
-        }
-    }
-    for (const auto& p : b) {
-        if (p.kind == FeedbackPrimitive::polygon) {
-            pb.push_back(&p);
-        }
-    }
-    if (pa.size() != pb.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < pa.size(); ++i) {
-        if (pa[i]->vertices.size() != pb[i]->vertices.size()) {
-            return false;
-        }
-        for (size_t v = 0; v < pa[i]->vertices.size(); ++v) {
-            const FeedbackVertex &p = pa[i]->vertices[v], &q = pb[i]->vertices[v];
-            if (p.x != q.x || p.y != q.y || p.z != q.z || p.red != q.red || p.green != q.green ||
-                p.blue != q.blue) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 TEST_F(ViewerTest, AxesAreThreeColouredLinesThatOnlyTheirFlagRemoves) {
     startViewer();
     viewer->animate = false;
@@ -175,7 +134,7 @@ TEST_F(ViewerTest, AxesAreThreeColouredLinesThatOnlyTheirFlagRemoves) {
     viewer->showAxes = false;
     const auto withoutAxes = captureFeedback([&] { viewer->display(); });
 
-    const auto axes = lines(withAxes);
+    const auto axes = primitivesOfKind(withAxes, FeedbackPrimitive::line);
     ASSERT_EQ(axes.size(), 3u);
     const double ends[3][3] = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
     for (size_t i = 0; i < 3; ++i) {
@@ -193,8 +152,9 @@ TEST_F(ViewerTest, AxesAreThreeColouredLinesThatOnlyTheirFlagRemoves) {
         EXPECT_NEAR(to.z, ends[i][2], 1e-5);
     }
 
-    EXPECT_TRUE(lines(withoutAxes).empty());
-    EXPECT_TRUE(samePolygons(withAxes, withoutAxes));
+    EXPECT_TRUE(primitivesOfKind(withoutAxes, FeedbackPrimitive::line).empty());
+    EXPECT_TRUE(primitivesOfKind(withAxes, FeedbackPrimitive::polygon) ==
+                primitivesOfKind(withoutAxes, FeedbackPrimitive::polygon));
 }
 
 } // namespace
