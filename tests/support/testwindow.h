@@ -6,11 +6,12 @@
 
 // The one GLUT window of a test process (freeglut allows one initialisation
 // per process), opened through the framework on first use with its bridges
-// registered and its first events handled.
+// registered, and mapped.
 void ensureTestWindow();
 
 class XSession;
-using Window = unsigned long;
+using Window = unsigned long; // X's window id, named without Xlib's header,
+                              // whose macros clash with GoogleTest's
 
 // Where a test that sends input or reads the screen puts the window: clear of
 // the windows of other test processes, which open at the top left.
