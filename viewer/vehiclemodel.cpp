@@ -64,7 +64,8 @@ void VehicleViewer::drawWheel() {
     const int spokes = 10;
     for (int i = 0; i < spokes; ++i) {
         glPushMatrix();
-        glRotatef(static_cast<GLfloat>(i * 360 / spokes), 0.0f, 0.0f, 1.0f);
+        const int spokeDegrees = i * 360 / spokes; // whole degrees: 0, 36, ..., 324
+        glRotatef(static_cast<GLfloat>(spokeDegrees), 0.0f, 0.0f, 1.0f);
         glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
         glScalef(0.1f, 0.1f, 0.75f);
         drawCylinder(false);
