@@ -1,6 +1,5 @@
 // Hostile input through the bridges, as GLUT would deliver it, and a long run.
 
-#include <algorithm>
 #include <array>
 #include <random>
 #include <sstream>
