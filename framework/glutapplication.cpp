@@ -2,7 +2,10 @@
 
 #include <GL/glut.h>
 
+#include <cerrno>
+
 #include "processstreams.h"
+#include "windowclass.h"
 
 GlutApplication* currentApplication = nullptr;
 int lastMouseX = 0;
@@ -32,15 +35,17 @@ void GlutApplication::run(const char* title, bool doubleBuffered, int width, int
 void GlutApplication::openWindow(const char* title, bool doubleBuffered, int width, int height) {
     protectStandardStreams();
 
-    // freeglut needs its initialisation call first; the program takes no
-    // arguments, so it gets an empty list.
-    int argc = 0;
-    char* argv[] = {nullptr};
+    // freeglut needs its initialisation call first. It gets the program's
+    // name alone, which its messages then start with; no option is parsed.
+    char* programName = program_invocation_short_name;
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
     glutInit(&argc, argv);
 
     glutInitDisplayMode(GLUT_RGB | GLUT_DEPTH | (doubleBuffered ? GLUT_DOUBLE : GLUT_SINGLE));
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
+    setWindowClass(programName);
 
     glutDisplayFunc(displayCallback);
     glutReshapeFunc(reshapeCallback);

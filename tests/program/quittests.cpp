@@ -1,4 +1,4 @@
-// The real viewer ends on its quit keys, with status 0.
+// The real viewer ends on its quit keys and its close button, with status 0.
 
 #include <gtest/gtest.h>
 
@@ -19,5 +19,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, QuitTest, testing::Values('q', char(27)),
                          [](const testing::TestParamInfo<char>& info) {
                              return info.param == 'q' ? std::string("q") : std::string("Esc");
                          });
+
+TEST(CloseButton, EndsTheProgramWithStatusZero) {
+    ViewerDriver viewer;
+    viewer.x.closeWindow(viewer.window);
+    EXPECT_EQ(viewer.process.waitForExit(std::chrono::seconds(1)), 0)
+        << viewer.process.howItEnded();
+}
 
 } // namespace

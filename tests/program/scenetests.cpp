@@ -7,9 +7,11 @@
 
 namespace {
 
-TEST(ViewerWindow, IsTitledAnd400By400) {
+TEST(ViewerWindow, IsTitledAnd400By400WithTheProgramsClass) {
     ViewerDriver viewer;
     EXPECT_EQ(viewer.x.windowTitle(viewer.window), "Velmora, Ivo Tarquel, 318466");
+    EXPECT_EQ(viewer.x.windowClass(viewer.window), "scooter-viewer/scooter-viewer")
+        << "what the desktop entry's StartupWMClass names";
     int x, y, width, height;
     viewer.x.windowGeometry(viewer.window, x, y, width, height);
     EXPECT_EQ(width, 400);

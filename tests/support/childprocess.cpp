@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,4 +121,62 @@ std::string ViewerProcess::howItEnded() const {
         return "killed by signal " + std::to_string(WTERMSIG(waitStatus_));
     }
     return "exited with status " + std::to_string(WEXITSTATUS(waitStatus_));
+}
+
+namespace {
+
+std::string readAll(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
+} // namespace
+
+FinishedRun runViewerToEnd(const char* display, std::chrono::milliseconds deadline) {
+    int output[2], errors[2];
+    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+
+    const std::string previous = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    const bool hadDisplay = getenv("DISPLAY") != nullptr;
+    display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
+    char path[] = SCOOTER_VIEWER_PATH;
+    char* argv[] = {path, nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    hadDisplay ? setenv("DISPLAY", previous.c_str(), 1) : unsetenv("DISPLAY");
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    close(errors[1]);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " SCOOTER_VIEWER_PATH);
+    }
+
+    FinishedRun run;
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    run.output = readAll(output[0]);
+    run.errors = readAll(errors[0]);
+    return run;
 }

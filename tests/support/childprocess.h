@@ -41,3 +41,15 @@ class ViewerProcess {
     bool reaped_ = false;
     int waitStatus_ = 0;
 };
+
+// How a run of the viewer that ends by itself went.
+struct FinishedRun {
+    std::optional<int> status; // nothing if it did not exit normally in time
+    std::string output;        // standard output
+    std::string errors;        // standard error
+};
+
+// Runs the viewer with DISPLAY set to `display`, or unset when it is null,
+// and waits up to the deadline for it to end (killing it after that).
+FinishedRun runViewerToEnd(const char* display,
+                           std::chrono::milliseconds deadline = std::chrono::seconds(10));

@@ -58,6 +58,30 @@ std::string XSession::windowTitle(Window window) {
     return title;
 }
 
+std::string XSession::windowClass(Window window) {
+    XClassHint hint{nullptr, nullptr};
+    std::string names;
+    if (XGetClassHint(display_, window, &hint)) {
+        names = std::string(hint.res_name ? hint.res_name : "") + "/" +
+                (hint.res_class ? hint.res_class : "");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return names;
+}
+
+void XSession::closeWindow(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
 Window XSession::findWindow(const std::string& title, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     do {

@@ -38,10 +38,14 @@ class XSession {
     Window findWindow(const std::string& title,
                       std::chrono::milliseconds deadline = std::chrono::seconds(10));
     std::string windowTitle(Window window);
+    // The window's WM_CLASS as "instance/class"; empty when it has none.
+    std::string windowClass(Window window);
     void windowGeometry(Window window, int& x, int& y, int& width, int& height);
     // Places the window's top-left corner at (x, y) on the screen and waits
     // until the server reports it there.
     void moveWindow(Window window, int x, int y);
+    // Asks the window to close, as a window manager's close button does.
+    void closeWindow(Window window);
 
     Picture grab(Window window);
     // A rectangle of the screen as it shows, whichever windows are there.

@@ -1,0 +1,34 @@
+// The real viewer when it cannot open its window: the toolkit's message, which
+// names the program, and a failing status.
+
+#include <gtest/gtest.h>
+
+#include "childprocess.h"
+
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    const char* display; // null: DISPLAY unset
+};
+
+class NoDisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(NoDisplayTest, FailsNamingTheProgramAndWritesNothingToStandardOutput) {
+    const FinishedRun run = runViewerToEnd(GetParam().display);
+    ASSERT_TRUE(run.status.has_value()) << "it did not end by itself";
+    EXPECT_NE(*run.status, 0);
+    EXPECT_NE(run.errors.find("freeglut (scooter-viewer): failed to open display"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
+                         testing::Values(DisplayCase{"unset", nullptr},
+                                         DisplayCase{"missing", ":987654"}),
+                         [](const testing::TestParamInfo<DisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
