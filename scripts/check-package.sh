@@ -1,31 +1,88 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get, and checks that the
-# installed viewer opens its window on a private X server and quits on q.
+# Builds the Debian package in build/package with Debian's hardening flags and
+# checks it as Debian would: lintian, hardening-check, then an install with
+# apt-get, the installed viewer opened on a private X server and quit with q,
+# and the package removed again. The machine is left as it was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 scripts/install-packages.sh package
-cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset default -j "$(nproc)"
-(cd build/default && cpack >/dev/null)
-package=$(ls build/default/scooter-viewer_*.deb)
+
+work=$(mktemp -d)
+installedHere=false
+cleanUp() {
+    kill "${viewer:-}" 2>/dev/null || true
+    stopXvfb
+    rm -rf "$work"
+    if $installedHere; then
+        asRoot env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq scooter-viewer >/dev/null
+    fi
+}
+trap cleanUp EXIT
+
+# Debian's own flags, with immediate binding (bindnow) and PIE on top.
+buildFlag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+CXXFLAGS="$(buildFlag CXXFLAGS) $(buildFlag CPPFLAGS)"
+LDFLAGS=$(buildFlag LDFLAGS)
+# Debian 13 adds stack clash and control flow protection to these; Debian 12
+# does not, so they are added here where missing (the latter on amd64 only).
+extraFlags=(-fstack-clash-protection)
+[ "$(dpkg-architecture -qDEB_HOST_ARCH)" != amd64 ] || extraFlags+=(-fcf-protection)
+for flag in "${extraFlags[@]}"; do
+    [[ " $CXXFLAGS " == *" $flag "* ]] || CXXFLAGS+=" $flag"
+done
+export CXXFLAGS LDFLAGS
+rm -rf build/package # flags are read at the first configure only
+configureAndBuild package
+(cd build/package && cpack -G DEB >/dev/null)
+package=$(ls build/package/scooter-viewer_*.deb)
+echo "=== $package"
 dpkg-deb --field "$package" Package Version Depends
 
-asRoot=()
-[ "$(id -u)" -eq 0 ] || asRoot=(sudo)
-"${asRoot[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
-test -x /usr/bin/scooter-viewer
-desktop-file-validate /usr/share/applications/scooter-viewer.desktop
+echo "=== lintian --pedantic (any E: or W: fails)"
+TMPDIR=$work lintian --pedantic "$package" | tee build/package/lintian.log
+if grep -q -E '^[EW]: ' build/package/lintian.log; then
+    echo "lintian found errors or warnings" >&2
+    exit 1
+fi
 
-xvfb=$(mktemp -d)
-trap 'kill "$viewer" 2>/dev/null || true; tests/xvfb.sh stop "$xvfb"; rm -rf "$xvfb"' EXIT
-tests/xvfb.sh start "$xvfb" >/dev/null
-export DISPLAY
-DISPLAY=$(cat "$xvfb/display")
+echo "=== hardening-check (any \"no\" fails)"
+unpacked=$work/unpacked
+dpkg-deb --extract "$package" "$unpacked"
+skip=()
+# A binary is marked as protected only when every object it is linked from is,
+# and Debian 12's C start files (Scrt1.o) are not: there, no program can pass
+# the control flow check, so it is skipped where that is the cause.
+if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+    echo "(control flow integrity not checked: this system's Scrt1.o is unmarked)"
+    skip=(--nocfprotection)
+fi
+hardening-check "${skip[@]}" "$unpacked/usr/bin/scooter-viewer" | tee build/package/hardening.log
+if grep ': no' build/package/hardening.log | grep -q -v '(ignored)$'; then
+    echo "hardening-check found a protection missing" >&2
+    exit 1
+fi
+
+echo "=== the manual page (man --warnings is silent)"
+warnings=$(man --warnings -l "$unpacked/usr/share/man/man1/scooter-viewer.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "$warnings"; exit 1; }
+
+echo "=== installed with apt-get, opened and quit"
+if dpkg-query -W -f='${Status}' scooter-viewer 2>/dev/null | grep -q 'ok installed'; then
+    echo "scooter-viewer is installed already; remove it first, so that it is left as found" >&2
+    exit 1
+fi
+installedHere=true
+asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
+desktop-file-validate /usr/share/applications/scooter-viewer.desktop
+man -w scooter-viewer
+startXvfb
 /usr/bin/scooter-viewer >/dev/null &
 viewer=$!
-xdotool search --sync --name '^Velmora, Ivo Tarquel, 318466$' >/dev/null
+xdotool search --sync --classname '^scooter-viewer$' >/dev/null
 xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
 status=0
 wait "$viewer" || status=$?
+viewer=
 echo "the installed viewer opened its window and quit with status $status"
 [ "$status" -eq 0 ]

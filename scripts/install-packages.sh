@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever of the packages for one purpose is missing.
-#   install-packages.sh viewer   compiler, CMake, freeglut, GLU and Mesa
-#   install-packages.sh tests    the above, GoogleTest, Xvfb, X11 and XTest
-#   install-packages.sh clang    the above with clang++
-#   install-packages.sh bench    the above with Google Benchmark
-#   install-packages.sh package  the viewer's, with what packaging checks use
+# Installs, with apt-get, whatever of the packages for one purpose is missing,
+# on Debian 12 or 13.
+#   install-packages.sh viewer   compiler, CMake, freeglut, GLU, GL and X11
+#   install-packages.sh tests    the above, GoogleTest, Xvfb and XTest
+#   install-packages.sh clang    the above with clang++ and its sanitizer runtime
+#   install-packages.sh bench    the tests', with Google Benchmark
+#   install-packages.sh format   clang-format
+#   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
+#   install-packages.sh chroot   what making a Debian chroot uses
 set -euo pipefail
 
-viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri)
-tests=("${viewer[@]}" libgtest-dev xvfb libx11-dev libxtst-dev)
+viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
+tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev)
 case ${1:-viewer} in
 viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;
-clang) wanted=("${tests[@]}" clang) ;;
+clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
 bench) wanted=("${tests[@]}" libbenchmark-dev) ;;
-package) wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool desktop-file-utils) ;;
-pictures) wanted=("${tests[@]}" xdotool x11-apps imagemagick) ;;
+format) wanted=(clang-format git) ;;
+package)
+    wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool desktop-file-utils lintian devscripts
+        man-db)
+    ;;
+pictures) wanted=("${tests[@]}" imagemagick) ;;
+chroot) wanted=(debootstrap git) ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench|package|pictures" >&2
+    echo "usage: $0 viewer|tests|clang|bench|format|package|pictures|chroot" >&2
     exit 2
     ;;
 esac
@@ -31,12 +39,21 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-    asRoot=()
-else
-    asRoot=(sudo)
+askForRoot() {
+    echo "$1 As root, run:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+}
+
+aptGet=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || askForRoot "Packages are missing, and there is no sudo."
+    # With no terminal to ask for a password on, sudo must need none.
+    [ -t 0 ] || sudo -n true 2>/dev/null ||
+        askForRoot "Packages are missing, and sudo needs a password but has no terminal."
+    # sudo drops most of the environment, so DEBIAN_FRONTEND goes through env.
+    aptGet=(sudo "${aptGet[@]}")
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${asRoot[@]}" apt-get update -qq
-"${asRoot[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing: ${missing[*]}"
+"${aptGet[@]}" update -qq && "${aptGet[@]}" install -y -qq --no-install-recommends "${missing[@]}" ||
+    askForRoot "Installing failed."

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the frame benchmark and runs it on a
-# private X server, printing frame times, allocations and start-up time.
+# Installs what is missing, builds the frame benchmark (in build/bench) and
+# runs it on a private X server, printing frame times, allocations and
+# start-up time. Arguments go to the benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 scripts/install-packages.sh bench
-cmake --preset default -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON >/dev/null
-cmake --build --preset default --target framebench scooter-viewer -j "$(nproc)"
-xvfb=$(mktemp -d)
-trap 'tests/xvfb.sh stop "$xvfb"; rm -rf "$xvfb"' EXIT
-tests/xvfb.sh start "$xvfb" >/dev/null
-DISPLAY=$(cat "$xvfb/display") build/default/bench/framebench "$@"
+configureAndBuild bench framebench scooter-viewer
+trap stopXvfb EXIT
+startXvfb
+build/bench/bench/framebench "$@"

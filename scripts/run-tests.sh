@@ -4,6 +4,7 @@
 #   run-tests.sh [default|clang|asan]   the build configuration (default: g++)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 preset=${1:-default}
 case $preset in
 default) scripts/install-packages.sh tests ;;
@@ -13,6 +14,5 @@ clang | asan) scripts/install-packages.sh clang ;;
     exit 2
     ;;
 esac
-cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+configureAndBuild "$preset"
 ctest --preset "$preset"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the viewer and opens it.
+# Installs what is missing, builds the viewer alone (in build/viewer) and
+# opens it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 scripts/install-packages.sh viewer
-cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset default --target scooter-viewer -j "$(nproc)"
-exec build/default/viewer/scooter-viewer
+configureAndBuild viewer scooter-viewer
+exec build/viewer/viewer/scooter-viewer
