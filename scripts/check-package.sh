@@ -49,13 +49,21 @@ fi
 echo "=== hardening-check (any \"no\" fails)"
 unpacked=$work/unpacked
 dpkg-deb --extract "$package" "$unpacked"
+# Each of the last two checks looks for one architecture's mark: control flow
+# integrity for amd64's, branch protection (Debian 13's tool) for arm64's; the
+# other architecture's is skipped. A binary gets amd64's mark only when every
+# object it is linked from has it, and the C start files (Scrt1.o) of Debian
+# 12 and 13 do not, so there no program can pass and that check is skipped too.
 skip=()
-# A binary is marked as protected only when every object it is linked from is,
-# and Debian 12's C start files (Scrt1.o) are not: there, no program can pass
-# the control flow check, so it is skipped where that is the cause.
-if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
-    echo "(control flow integrity not checked: this system's Scrt1.o is unmarked)"
-    skip=(--nocfprotection)
+architecture=$(dpkg-architecture -qDEB_HOST_ARCH)
+if [ "$architecture" != amd64 ] ||
+    ! readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+    echo "(control flow integrity not checked: not amd64, or its Scrt1.o is unmarked here)"
+    skip+=(--nocfprotection)
+fi
+if [ "$architecture" != arm64 ] && hardening-check --help | grep -q -- --nobranchprotection; then
+    echo "(branch protection not checked: an arm64 mark, and this is $architecture)"
+    skip+=(--nobranchprotection)
 fi
 hardening-check "${skip[@]}" "$unpacked/usr/bin/scooter-viewer" | tee build/package/hardening.log
 if grep ': no' build/package/hardening.log | grep -q -v '(ignored)$'; then

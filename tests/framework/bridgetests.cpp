@@ -1,7 +1,13 @@
 // The bridges called as GLUT calls them, on the test's own 400 x 400 window.
 
 #include <GL/glut.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "recordingapplication.h"
 #include "testwindow.h"
@@ -100,6 +106,53 @@ TEST_F(BridgeTest, EachStepMeasuresFromThePreviousOne) {
     motionCallback(0, 103);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Dragging the line: 1/0\nDragging the line: 0/0\nDragging the line: -1/-1\n");
+}
+
+// Puts `file` on descriptor 1 for the life of the object, then the test's own
+// standard output back.
+class StandardOutputOn {
+  public:
+    explicit StandardOutputOn(int file) : saved_(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        dup2(file, STDOUT_FILENO);
+    }
+    ~StandardOutputOn() {
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    StandardOutputOn(const StandardOutputOn&) = delete;
+    StandardOutputOn& operator=(const StandardOutputOn&) = delete;
+
+  private:
+    int saved_;
+};
+
+TEST_F(BridgeTest, AFailedTraceLosesOnlyItsOwnLine) {
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    const int full = open("/dev/full", O_WRONLY);
+    int pipeFds[2];
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(pipe(pipeFds), 0);
+    {
+        StandardOutputOn fullDevice(full);
+        motionCallback(202, 100); // its line cannot be written
+    }
+    {
+        StandardOutputOn pipe(pipeFds[1]);
+        motionCallback(203, 100); // the output takes lines again
+    }
+    close(full);
+    close(pipeFds[1]);
+    std::string arrived;
+    char chunk[256];
+    for (ssize_t got; (got = read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+        arrived.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    EXPECT_EQ(arrived, "Dragging the line: 0.00980392/0\n");
+    EXPECT_TRUE(std::cout.good());
+    EXPECT_EQ(application->calls.size(), 5u) << "the failed step still turned and moved on";
+    EXPECT_EQ(lastMouseX, 203);
 }
 
 TEST_F(BridgeTest, KeysPassOnlyTheCharacter) {

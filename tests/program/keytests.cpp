@@ -82,11 +82,33 @@ TEST_F(KeyTest, LDrawsWireframeAndFFillsAgain) {
     EXPECT_TRUE(changedFrom(wireframe, 'f') == still) << "filled again";
 }
 
+int pixelsThatDiffer(const Picture& a, const Picture& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const auto p = a.at(x, y), q = b.at(x, y);
+            differ += p.red != q.red || p.green != q.green || p.blue != q.blue;
+        }
+    }
+    return differ;
+}
+
+// Filled, the faces turned away are mostly hidden behind the ones in front,
+// so culling is seen where the scene is drawn in lines: every hidden edge of
+// the slab, the tyres and the tubes goes.
 TEST_F(KeyTest, CCullsBackFacesAndNStopsCulling) {
-    // The cylinders' caps at their start face into them, so culling removes
-    // some of what was seen.
-    const Picture culled = changedFrom(still, 'c');
-    EXPECT_TRUE(changedFrom(culled, 'n') == still) << "culling off again";
+    viewer.type('c');
+    viewer.waitForStill();
+    viewer.type('n');
+    EXPECT_TRUE(viewer.waitForStill() == still) << "culling off again";
+
+    const Picture lines = changedFrom(still, 'l');
+    const Picture culledLines = changedFrom(lines, 'c');
+    EXPECT_GT(pixelsThatDiffer(lines, culledLines), 1000)
+        << viewer.keep(culledLines, "c-culled-lines");
+    EXPECT_GT(countPixels(culledLines, isWhite), countPixels(lines, isWhite))
+        << "culling only takes lines away";
+    EXPECT_TRUE(changedFrom(culledLines, 'n') == lines) << "the hidden edges come back";
 }
 
 TEST_F(KeyTest, SpaceSpinsTheSceneAndStopsIt) {

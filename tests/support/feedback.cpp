@@ -10,45 +10,25 @@ constexpr int viewportSize = 400;
 constexpr int floatsPerVertex = 7; // x, y, z, then RGBA
 } // namespace
 
-std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw, double extent) {
-    std::vector<GLfloat> buffer(1 << 22);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_LIGHTING);
-    glViewport(0, 0, viewportSize, viewportSize);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-extent, extent, -extent, extent, -extent, extent);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+namespace {
 
+// Runs draw() in feedback mode and returns what GL reports, each vertex
+// passed through toDrawing (window x, y, depth, colour) first.
+template <typename ToDrawing>
+std::vector<FeedbackPrimitive> feedbackOf(const std::function<void()>& draw, ToDrawing toDrawing) {
+    std::vector<GLfloat> buffer(1 << 22);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();
     const GLint used = glRenderMode(GL_RENDER);
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
     if (used < 0) {
         throw std::runtime_error("feedback buffer overflow");
     }
 
-    auto vertexAt = [&](GLint i) {
-        const auto toModel = [&](GLfloat window) {
-            return (2.0 * window / viewportSize - 1.0) * extent;
-        };
-        const auto b = [&](GLint k) { return buffer[static_cast<size_t>(k)]; };
-        return FeedbackVertex{toModel(b(i)), toModel(b(i + 1)), -(2.0 * b(i + 2) - 1.0) * extent,
-                              b(i + 3),      b(i + 4),          b(i + 5)};
-    };
-
+    const auto b = [&](GLint k) { return buffer[static_cast<size_t>(k)]; };
     std::vector<FeedbackPrimitive> primitives;
     for (GLint i = 0; i < used;) {
-        const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+        const auto token = static_cast<GLint>(b(i++));
         FeedbackPrimitive primitive{FeedbackPrimitive::point, {}};
         GLint count = 0;
         switch (token) {
@@ -62,18 +42,65 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
             break;
         case GL_POLYGON_TOKEN:
             primitive.kind = FeedbackPrimitive::polygon;
-            count = static_cast<GLint>(buffer[static_cast<size_t>(i++)]);
+            count = static_cast<GLint>(b(i++));
             break;
         default: // bitmap, pixel and pass-through tokens: one vertex, not kept
             i += floatsPerVertex;
             continue;
         }
         for (GLint v = 0; v < count; ++v, i += floatsPerVertex) {
-            primitive.vertices.push_back(vertexAt(i));
+            primitive.vertices.push_back(
+                toDrawing(b(i), b(i + 1), b(i + 2), b(i + 3), b(i + 4), b(i + 5)));
         }
         primitives.push_back(std::move(primitive));
     }
     return primitives;
+}
+
+} // namespace
+
+std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw, double extent) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, viewportSize, viewportSize);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-extent, extent, -extent, extent, -extent, extent);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    const auto toModel = [&](GLfloat window) {
+        return (2.0 * window / viewportSize - 1.0) * extent;
+    };
+    const auto primitives =
+        feedbackOf(draw, [&](GLfloat x, GLfloat y, GLfloat depth, GLfloat r, GLfloat g, GLfloat b) {
+            return FeedbackVertex{toModel(x), toModel(y), -(2.0 * depth - 1.0) * extent, r, g, b};
+        });
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    return primitives;
+}
+
+std::vector<FeedbackPrimitive> captureFeedbackAsSeen(const std::function<void()>& draw) {
+    return feedbackOf(draw, [](GLfloat x, GLfloat y, GLfloat depth, GLfloat r, GLfloat g,
+                               GLfloat b) { return FeedbackVertex{x, y, depth, r, g, b}; });
+}
+
+double signedArea(const FeedbackPrimitive& polygon) {
+    double twice = 0;
+    const size_t n = polygon.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const FeedbackVertex& a = polygon.vertices[i];
+        const FeedbackVertex& b = polygon.vertices[(i + 1) % n];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2;
 }
 
 std::vector<FeedbackPrimitive> primitivesOfKind(const std::vector<FeedbackPrimitive>& frame,

@@ -28,6 +28,14 @@ struct FeedbackPrimitive {
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw,
                                                double extent = 4.0);
 
+// Captures draw() with the GL state as it stands (view, lighting, culling):
+// vertices in window pixels, z the depth from 0 to 1, colours as lit.
+std::vector<FeedbackPrimitive> captureFeedbackAsSeen(const std::function<void()>& draw);
+
+// A polygon's area in window pixels, positive when its vertices run
+// counter-clockwise on screen: GL's front faces, as the viewer leaves it.
+double signedArea(const FeedbackPrimitive& polygon);
+
 // The primitives of one kind, in the order drawn.
 std::vector<FeedbackPrimitive> primitivesOfKind(const std::vector<FeedbackPrimitive>& frame,
                                                 FeedbackPrimitive::Kind kind);
