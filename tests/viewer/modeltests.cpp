@@ -1,6 +1,7 @@
 // The scooter as GL draws it, and its animation from frame to frame.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -35,61 +36,281 @@ class ModelTest : public ViewerTest {
     }
 };
 
-TEST_F(ModelTest, TyresStandOnTheSlabAtTheirAxles) {
-    startViewer();
-    viewer->animate = false;
-    const auto drawn = frame();
+// Where each part of the frozen scooter and the slab stands in the world, as
+// the extents of its vertices along three axes of its own. A part is picked
+// out by its colour and by the polygons that lie wholly inside a region of
+// those axes, wider than the part; where parts of one colour meet, by how far
+// its polygons reach (its largest span), since a tube's walls run its whole
+// length while its caps and the ends of its neighbours do not.
+struct Axes {
+    double a, b, c;
+};
+using Measure = Axes (*)(const FeedbackVertex&);
 
-    std::vector<FeedbackVertex> front, rear;
-    for (const FeedbackVertex& v : polygonVerticesColoured(drawn, 0.1f, 0.1f, 0.1f)) {
-        (v.x < -0.1 ? front : rear).push_back(v);
+struct Range {
+    double low = 1e9, high = -1e9; // empty until widened
+    void widen(double value) {
+        low = std::min(low, value);
+        high = std::max(high, value);
     }
-    ASSERT_FALSE(front.empty());
-    ASSERT_FALSE(rear.empty());
+};
 
-    const double axles[] = {-0.5, 0.3};
-    const std::vector<FeedbackVertex>* tyres[] = {&front, &rear};
-    for (int i = 0; i < 2; ++i) {
-        const Extent e = extentOf(*tyres[i]);
-        EXPECT_NEAR((e.minX + e.maxX) / 2, axles[i], 1e-4) << "tyre " << i;
-        EXPECT_NEAR(e.minY, -0.25, 1e-4) << "tyre " << i << " touches the slab";
-        EXPECT_NEAR(e.maxY, 0.25, 1e-4) << "tyre " << i;
-        EXPECT_NEAR(e.maxZ, 0.05, 1e-3) << "tyre " << i << ": tube radius 0.25 x 0.2";
-        double outer = 0;
-        for (const FeedbackVertex& v : *tyres[i]) {
-            outer = std::max(outer, std::hypot(v.x - axles[i], v.y));
-        }
-        EXPECT_NEAR(outer, 0.25, 1e-4) << "tyre " << i;
+// The extents of the vertices along the three axes.
+std::array<Range, 3> extentsOf(const std::vector<Axes>& vertices) {
+    std::array<Range, 3> extents;
+    for (const Axes& m : vertices) {
+        extents[0].widen(m.a);
+        extents[1].widen(m.b);
+        extents[2].widen(m.c);
     }
-
-    const Extent slab = extentOf(polygonVerticesColoured(drawn, 0.5f, 0.8f, 0.5f));
-    EXPECT_NEAR(slab.maxY, -0.25, 1e-5);
-    EXPECT_NEAR(slab.minY, -0.35, 1e-5);
-    EXPECT_NEAR(slab.minX, -1.25, 1e-5);
-    EXPECT_NEAR(slab.maxX, 1.25, 1e-5);
-    EXPECT_NEAR(slab.minZ, -1.0, 1e-5);
-    EXPECT_NEAR(slab.maxZ, 1.0, 1e-5);
+    return extents;
 }
 
-TEST_F(ModelTest, HandlebarLampAndReflectorSitWhereTheyBelong) {
+enum class Ends { none, capped, open };
+
+struct Colour {
+    int red, green, blue; // in hundredths
+};
+
+struct PartCase {
+    const char* name;
+    Colour colour;
+    Measure measure;
+    Range region[3];
+    double minimumSpan; // of the polygon's largest extent along the axes
+    Range expected[3];
+    Ends ends; // capped: a vertex lies on the axis a, at the centre of b and c
+};
+
+constexpr double frontAxle = -0.5, rearAxle = 0.3; // world x of the axles
+constexpr double wheelScale = 0.2;
+// The rings' tubes are drawn with 18 sides, so no vertex lies where the tube
+// is widest along the wheel's axle: the nearest is 10 degrees off.
+const double ringWidth = std::sin(80 * pi / 180);
+const double down = 62 * pi / 180; // the down tube's angle below +x
+
+Axes alongX(const FeedbackVertex& v) {
+    return {v.x, v.y, v.z};
+}
+Axes alongY(const FeedbackVertex& v) {
+    return {v.y, v.x, v.z};
+}
+Axes alongZ(const FeedbackVertex& v) {
+    return {v.z, v.x, v.y};
+}
+// Distance from an axle, then along it.
+template <int axle> Axes aroundAxle(const FeedbackVertex& v) {
+    const double x = axle == 0 ? frontAxle : rearAxle;
+    return {std::hypot(v.x - x, v.y), v.z, 0};
+}
+// Along the down tube from its top end at the column, across it in the
+// vehicle's plane, and across the vehicle.
+Axes alongTheDownTube(const FeedbackVertex& v) {
+    const double x = v.x - frontAxle, y = v.y - 0.6;
+    return {x * std::cos(down) - y * std::sin(down), x * std::sin(down) + y * std::cos(down), v.z};
+}
+
+constexpr Colour grey{90, 90, 90}, dark{10, 10, 10}, body{50, 80, 80}, pink{100, 50, 50},
+    white{100, 100, 100}, red{100, 0, 0}, green{50, 80, 50};
+constexpr double any = 9; // a region's bound that nothing reaches
+
+std::vector<PartCase> wheelParts(int axle, const char* hub, const char* spokes, const char* rim,
+                                 const char* tyre) {
+    const double x = axle == 0 ? frontAxle : rearAxle;
+    const Measure radial = axle == 0 ? aroundAxle<0> : aroundAxle<1>;
+    const double s = wheelScale;
+    return {
+        {hub,
+         grey,
+         alongZ,
+         {{-any, any}, {x - 0.08, x + 0.08}, {-0.08, 0.08}},
+         0,
+         {{-0.5 * s, 0.5 * s}, {x - 0.2 * s, x + 0.2 * s}, {-0.2 * s, 0.2 * s}},
+         Ends::capped},
+        {spokes,
+         grey,
+         radial,
+         {{0, 0.17}, {-0.05, 0.05}, {-any, any}},
+         0.1,
+         {{0, std::hypot(0.75, 0.05) * s}, {-0.05 * s, 0.05 * s}, {0, 0}},
+         Ends::none},
+        {rim,
+         grey,
+         radial,
+         {{0.1, 0.3}, {-any, any}, {-any, any}},
+         0,
+         {{0.7 * s, 0.9 * s}, {-0.1 * s * ringWidth, 0.1 * s * ringWidth}, {0, 0}},
+         Ends::none},
+        {tyre,
+         dark,
+         radial,
+         {{0, 0.3}, {-any, any}, {-any, any}},
+         0,
+         {{0.75 * s, 1.25 * s}, {-0.25 * s * ringWidth, 0.25 * s * ringWidth}, {0, 0}},
+         Ends::none},
+    };
+}
+
+std::vector<PartCase> partCases() {
+    std::vector<PartCase> cases = wheelParts(0, "frontHub", "frontSpokes", "frontRim", "frontTyre");
+    const auto rear = wheelParts(1, "rearHub", "rearSpokes", "rearRim", "rearTyre");
+    cases.insert(cases.end(), rear.begin(), rear.end());
+    const double x = frontAxle;
+    const std::vector<PartCase> rest = {
+        // The front assembly, straight ahead.
+        {"forkLegCapped",
+         body,
+         alongY,
+         {{-0.05, 0.95}, {x - 0.05, x + 0.05}, {0.03, 0.11}},
+         0,
+         {{0, 0.9}, {x - 0.025, x + 0.025}, {0.045, 0.095}},
+         Ends::capped},
+        {"forkLegOpen",
+         body,
+         alongY,
+         {{-0.05, 0.95}, {x - 0.05, x + 0.05}, {-0.11, -0.03}},
+         0,
+         {{0, 0.9}, {x - 0.025, x + 0.025}, {-0.095, -0.045}},
+         Ends::open},
+        {"upperCrossBar",
+         body,
+         alongZ,
+         {{-0.1, 0.1}, {x - 0.05, x + 0.05}, {0.55, 0.65}},
+         0.1,
+         {{-0.075, 0.075}, {x - 0.025, x + 0.025}, {0.575, 0.625}},
+         Ends::open},
+        {"lowerCrossBar",
+         body,
+         alongZ,
+         {{-0.1, 0.1}, {x - 0.05, x + 0.05}, {0.25, 0.35}},
+         0.1,
+         {{-0.075, 0.075}, {x - 0.025, x + 0.025}, {0.275, 0.325}},
+         Ends::open},
+        {"handlebar",
+         pink,
+         alongZ,
+         {{-any, any}, {-any, any}, {-any, any}},
+         0,
+         {{-0.25, 0.25}, {x - 0.0375, x + 0.0375}, {0.9 - 0.0375, 0.9 + 0.0375}},
+         Ends::capped},
+        {"lamp, on the column's front",
+         white,
+         alongX,
+         {{-any, any}, {-any, any}, {-any, any}},
+         0,
+         {{x - 0.0625, x + 0.0125}, {0.25, 0.35}, {-0.05, 0.05}},
+         Ends::capped},
+        // The body.
+        {"deck",
+         body,
+         alongX,
+         {{-0.3, 0.1}, {-0.06, 0.06}, {-0.15, 0.15}},
+         0.06,
+         {{x + 0.275, x + 0.525}, {-0.025, 0.025}, {-0.1, 0.1}},
+         Ends::none},
+        {"shortRail",
+         body,
+         alongX,
+         {{-0.05, 0.35}, {-0.05, 0.05}, {-0.11, -0.03}},
+         0,
+         {{x + 0.5, x + 0.75}, {-0.025, 0.025}, {-0.095, -0.045}},
+         Ends::capped},
+        {"railToTheRearAxle",
+         body,
+         alongX,
+         {{-0.05, 0.35}, {-0.05, 0.05}, {0.03, 0.11}},
+         0,
+         {{x + 0.5, x + 0.8}, {-0.025, 0.025}, {0.045, 0.095}},
+         Ends::capped},
+        {"downTube",
+         body,
+         alongTheDownTube,
+         {{-0.05, 0.8}, {-0.06, 0.06}, {-0.07, 0.07}},
+         0,
+         {{0, 0.7}, {-0.025, 0.025}, {-0.05, 0.05}},
+         Ends::capped},
+        {"reflector",
+         red,
+         alongX,
+         {{-any, any}, {-any, any}, {-any, any}},
+         0,
+         {{x + 0.84, x + 0.84}, {-0.05, 0.05}, {0.05, 0.1}},
+         Ends::none},
+        // The ground, its top face where the tyres touch it.
+        {"slab",
+         green,
+         alongX,
+         {{-any, any}, {-any, any}, {-any, any}},
+         0,
+         {{-1.25, 1.25}, {-0.35, -0.25}, {-1, 1}},
+         Ends::none},
+    };
+    cases.insert(cases.end(), rest.begin(), rest.end());
+    return cases;
+}
+
+bool hasColour(const FeedbackVertex& v, Colour c) {
+    return std::fabs(v.red * 100 - c.red) < 0.1 && std::fabs(v.green * 100 - c.green) < 0.1 &&
+           std::fabs(v.blue * 100 - c.blue) < 0.1;
+}
+
+class PartTest : public ModelTest, public testing::WithParamInterface<PartCase> {};
+
+TEST_P(PartTest, StandsWhereItBelongs) {
+    const PartCase& part = GetParam();
     startViewer();
     viewer->animate = false;
-    const auto drawn = frame();
 
-    const Extent handlebar = extentOf(polygonVerticesColoured(drawn, 1.0f, 0.5f, 0.5f));
-    EXPECT_NEAR(handlebar.minZ, -0.25, 1e-5);
-    EXPECT_NEAR(handlebar.maxZ, 0.25, 1e-5);
-    EXPECT_NEAR(handlebar.minY, 0.9 - 0.0375, 1e-5);
-    EXPECT_NEAR(handlebar.maxY, 0.9 + 0.0375, 1e-5);
-    EXPECT_NEAR((handlebar.minX + handlebar.maxX) / 2, -0.5, 1e-5);
+    std::vector<Axes> vertices;
+    for (const FeedbackPrimitive& polygon : primitivesOfKind(frame(), FeedbackPrimitive::polygon)) {
+        std::vector<Axes> measured;
+        bool inside = true;
+        for (const FeedbackVertex& v : polygon.vertices) {
+            measured.push_back(part.measure(v));
+            const Axes& m = measured.back();
+            const double along[3] = {m.a, m.b, m.c};
+            inside = inside && hasColour(v, part.colour);
+            for (int i = 0; i < 3; ++i) {
+                inside =
+                    inside && along[i] >= part.region[i].low && along[i] <= part.region[i].high;
+            }
+        }
+        double largestSpan = 0;
+        for (const Range& extent : extentsOf(measured)) {
+            largestSpan = std::max(largestSpan, extent.high - extent.low);
+        }
+        if (inside && largestSpan >= part.minimumSpan) {
+            vertices.insert(vertices.end(), measured.begin(), measured.end());
+        }
+    }
+    ASSERT_FALSE(vertices.empty()) << "nothing of the part was found";
 
-    const Extent lamp = extentOf(polygonVerticesColoured(drawn, 1.0f, 1.0f, 1.0f));
-    EXPECT_NEAR(lamp.minX, -0.525 - 0.0375, 1e-5) << "on the front side of the column";
-    EXPECT_NEAR(lamp.maxX, -0.525 + 0.0375, 1e-5);
-    EXPECT_NEAR((lamp.minY + lamp.maxY) / 2, 0.3, 1e-5);
-    EXPECT_NEAR(lamp.maxY - lamp.minY, 0.1, 1e-5);
+    const std::array<Range, 3> extents = extentsOf(vertices);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(extents[i].low, part.expected[i].low, 1e-4) << "axis " << i;
+        EXPECT_NEAR(extents[i].high, part.expected[i].high, 1e-4) << "axis " << i;
+    }
 
-    const auto reflector = polygonVerticesColoured(drawn, 1.0f, 0.0f, 0.0f);
+    if (part.ends != Ends::none) {
+        const double b = (part.expected[1].low + part.expected[1].high) / 2;
+        const double c = (part.expected[2].low + part.expected[2].high) / 2;
+        const bool onTheAxis = std::any_of(vertices.begin(), vertices.end(), [&](const Axes& m) {
+            return std::fabs(m.b - b) < 1e-5 && std::fabs(m.c - c) < 1e-5;
+        });
+        EXPECT_EQ(onTheAxis, part.ends == Ends::capped) << "the caps' centres";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PartTest, testing::ValuesIn(partCases()),
+                         [](const testing::TestParamInfo<PartCase>& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find(','));
+                         });
+
+TEST_F(ModelTest, TheReflectorIsOneTriangleBesideTheRearTyre) {
+    startViewer();
+    viewer->animate = false;
+    const auto reflector = polygonVerticesColoured(frame(), 1.0f, 0.0f, 0.0f);
     ASSERT_EQ(reflector.size(), 3u);
     const double expected[3][3] = {{0.34, -0.05, 0.1}, {0.34, -0.05, 0.05}, {0.34, 0.05, 0.075}};
     for (size_t i = 0; i < 3; ++i) {
