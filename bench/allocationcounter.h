@@ -1,12 +1,14 @@
 #pragma once
 
-// Counts heap allocations while switched on: all of them, and those made by
-// this executable's own code (the viewer and framework are linked into it;
-// GL, GLU and GLUT are shared libraries outside it).
-struct AllocationCount {
-    long all = 0;
-    long own = 0;
-};
+#include <map>
+#include <string>
 
+// Counts heap allocations (malloc and its relatives, operator new) while
+// switched on, by the shared object whose code asked for them: the caller's
+// address tells which.
 void startCountingAllocations();
-AllocationCount stopCountingAllocations();
+
+// Allocations since the start, by the file name of the object that called
+// the allocator; the executable itself (the viewer and framework are linked
+// into it) is "the viewer".
+std::map<std::string, long> stopCountingAllocations();

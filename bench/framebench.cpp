@@ -1,9 +1,13 @@
-// The cost of a frame in a real 400 x 400 freeglut window: the empty frame
-// (clear and swap), the viewer's frame filled, wireframe and culled; then the
-// heap allocations of a steady-state frame and the time to the first frame.
+// The cost of a frame in a real freeglut window on Mesa: the empty frame
+// (clear and swap) and the viewer's frame filled, in wireframe and culled, in
+// alternated rounds at 400 x 400, and the empty and filled frames at four
+// window sizes; then the heap allocations of a steady-state frame by the
+// library that made them, and the time from process start to the first frame
+// on screen, with Mesa's shader cache and without.
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,130 +19,268 @@
 
 #include "allocationcounter.h"
 #include "childprocess.h"
+#include "feedback.h"
 #include "vehicleviewer.h"
 #include "xsession.h"
 
 namespace {
 
+constexpr int rounds = 5;
+constexpr int windowSizes[] = {200, 400, 800, 1600};
+
+struct FrameCase {
+    const char* name;
+    bool drawsViewer;
+    GLenum polygonMode;
+    bool cull;
+};
+constexpr FrameCase frameCases[] = {
+    {"empty", false, GL_FILL, false},
+    {"viewer", true, GL_FILL, false},
+    {"viewer-wireframe", true, GL_LINE, false},
+    {"viewer-culled", true, GL_FILL, true},
+};
+
 VehicleViewer* viewer = nullptr;
 
-void setUpViewer(GLenum polygonMode, bool cull) {
+// Resizes the window through GLUT, which then reshapes the viewer.
+void resizeWindow(int size) {
+    glutReshapeWindow(size, size);
+    for (int i = 0;
+         i < 2000 && (glutGet(GLUT_WINDOW_WIDTH) != size || glutGet(GLUT_WINDOW_HEIGHT) != size);
+         ++i) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void setUpViewer(const FrameCase& frame, int size) {
+    resizeWindow(size);
     viewer->init();
-    viewer->reshape(400, 400);
+    viewer->reshape(static_cast<unsigned int>(size), static_cast<unsigned int>(size));
     viewer->animate = true;
-    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
-    if (cull) {
+    glPolygonMode(GL_FRONT_AND_BACK, frame.polygonMode);
+    if (frame.cull) {
         glEnable(GL_CULL_FACE);
     } else {
         glDisable(GL_CULL_FACE);
     }
 }
 
-void countFrames(benchmark::State& state) {
+void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
+    setUpViewer(frame, size);
+    for (auto _ : state) {
+        if (frame.drawsViewer) {
+            viewer->display();
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            viewer->swapBuffers();
+        }
+        glFinish();
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void emptyFrame(benchmark::State& state) {
-    setUpViewer(GL_FILL, false);
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        viewer->swapBuffers();
-        glFinish();
-    }
-    countFrames(state);
+std::string roundName(int round, const FrameCase& frame) {
+    return "round" + std::to_string(round) + "/" + frame.name;
+}
+std::string sizeName(int size, const FrameCase& frame) {
+    return "size" + std::to_string(size) + "/" + frame.name;
 }
 
-void viewerFrame(benchmark::State& state, GLenum polygonMode, bool cull) {
-    setUpViewer(polygonMode, cull);
-    for (auto _ : state) {
-        viewer->display();
-        glFinish();
+void registerBenchmarks() {
+    for (int round = 1; round <= rounds; ++round) {
+        for (const FrameCase& frame : frameCases) {
+            benchmark::RegisterBenchmark(roundName(round, frame).c_str(), drawFrames, frame, 400)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
-    countFrames(state);
+    for (int size : windowSizes) {
+        for (const FrameCase& frame : {frameCases[0], frameCases[1]}) {
+            benchmark::RegisterBenchmark(sizeName(size, frame).c_str(), drawFrames, frame, size)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
 }
 
-BENCHMARK(emptyFrame)->Name("frame/empty")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(viewerFrame, filled, GL_FILL, false)
-    ->Name("frame/viewer")
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(viewerFrame, wireframe, GL_LINE, false)
-    ->Name("frame/viewer-wireframe")
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(viewerFrame, culled, GL_FILL, true)
-    ->Name("frame/viewer-culled")
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table and keeps each benchmark's time per frame.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the usual table and keeps each benchmark's wall time per frame.
+class FrameReporter : public benchmark::ConsoleReporter {
   public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    FrameReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                timePerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+                microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
     }
-    std::map<std::string, double> timePerFrame;
+    std::map<std::string, double> microseconds;
 };
 
+void reportRatios(FrameReporter& reporter) {
+    std::printf("\nTime is wall time per frame, glFinish included; CPU is the CPU time of\n"
+                "the benchmark's own thread only, without llvmpipe's rasteriser threads and\n"
+                "the X server. Debian builds libbenchmark without NDEBUG, hence its DEBUG\n"
+                "warning: that touches only the library's own bookkeeping between frames,\n"
+                "not the frames measured.\n");
+    std::printf("\nFrame time / empty frame at 400 x 400, over %d alternated rounds:\n", rounds);
+    std::printf("  %-18s %8s %8s %8s\n", "frame", "median", "min", "max");
+    for (const FrameCase& frame : frameCases) {
+        std::vector<double> ratios;
+        for (int round = 1; round <= rounds; ++round) {
+            const double empty = reporter.microseconds[roundName(round, frameCases[0])];
+            const double time = reporter.microseconds[roundName(round, frame)];
+            if (empty > 0 && time > 0) { // both measured: no filter left them out
+                ratios.push_back(time / empty);
+            }
+        }
+        if (ratios.empty()) {
+            continue;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  %-18s %8.2f %8.2f %8.2f\n", frame.name, ratios[ratios.size() / 2],
+                    ratios.front(), ratios.back());
+    }
+
+    std::printf("\nBy window size (square):\n");
+    std::printf("  %-6s %12s %12s %8s\n", "pixels", "empty (us)", "viewer (us)", "ratio");
+    for (int size : windowSizes) {
+        const double empty = reporter.microseconds[sizeName(size, frameCases[0])];
+        const double full = reporter.microseconds[sizeName(size, frameCases[1])];
+        if (empty <= 0 || full <= 0) {
+            continue;
+        }
+        std::printf("  %-6d %12.0f %12.0f %8.2f\n", size, empty, full, full / empty);
+    }
+}
+
+// How many triangles a frame hands to the rasteriser, as GL's feedback mode
+// reports them, and how many of those the four rings (tyres and rims) make.
+void reportGeometry() {
+    setUpViewer(frameCases[1], 400);
+    const auto countPolygons = [](const std::function<void()>& draw) {
+        return primitivesOfKind(captureFeedback(draw), FeedbackPrimitive::polygon).size();
+    };
+    const size_t frame = countPolygons([] { viewer->display(); });
+    const size_t rings = countPolygons([] {
+        for (int ring = 0; ring < 2; ++ring) {
+            viewer->drawRing(0.7, 0.8);
+            viewer->drawRing(0.75, 1.0);
+        }
+    });
+    std::printf("\nPolygons per frame: %zu, of which the four rings make %zu\n", frame, rings);
+}
+
+// Which part of the system a shared object belongs to.
+std::string partOf(const std::string& object) {
+    const auto has = [&](const char* text) { return object.find(text) != std::string::npos; };
+    if (object == "the viewer") {
+        return "the viewer";
+    }
+    if (has("libglut")) {
+        return "freeglut";
+    }
+    if (has("libGLU")) {
+        return "GLU";
+    }
+    if (has("libGL") || has("libOpenGL") || has("gallium") || has("dri") || has("libLLVM") ||
+        has("glapi")) {
+        return "GL and its driver";
+    }
+    if (has("libX") || has("libxcb")) {
+        return "X";
+    }
+    return "other";
+}
+
 void reportAllocations() {
-    setUpViewer(GL_FILL, false);
+    setUpViewer(frameCases[1], 400);
     for (int i = 0; i < 100; ++i) {
         viewer->display();
     }
-    const int frames = 10000;
+    const int frames = 2000;
     startCountingAllocations();
     for (int i = 0; i < frames; ++i) {
         viewer->display();
     }
     glFinish();
-    const AllocationCount count = stopCountingAllocations();
-    std::printf("\nHeap allocations per steady-state frame (%d frames):\n", frames);
-    std::printf("  the viewer's own code    %.2f\n", double(count.own) / frames);
-    std::printf("  GL, GLU and GLUT         %.2f\n", double(count.all - count.own) / frames);
+    const std::map<std::string, long> byObject = stopCountingAllocations();
+
+    std::map<std::string, long> byPart = {
+        {"the viewer", 0}, {"freeglut", 0}, {"GLU", 0}, {"GL and its driver", 0}, {"X", 0}};
+    long all = 0;
+    for (const auto& [object, count] : byObject) {
+        byPart[partOf(object)] += count;
+        all += count;
+    }
+    std::printf("\nHeap allocations per steady-state frame (%d frames), by who asked:\n", frames);
+    for (const char* part : {"the viewer", "freeglut", "GLU", "GL and its driver", "X", "other"}) {
+        if (byPart.count(part) == 0) {
+            continue;
+        }
+        std::printf("  %-20s %8.2f", part, double(byPart[part]) / frames);
+        const char* separator = "   ";
+        for (const auto& [object, count] : byObject) {
+            if (partOf(object) == part && object != part) {
+                std::printf("%s%s %.2f", separator, object.c_str(), double(count) / frames);
+                separator = ", ";
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("  %-20s %8.2f\n", "all", double(all) / frames);
 }
 
-// From fork to the first frame on screen: the slab's green in the window.
+// From fork to the first frame on screen (the slab's green in the window),
+// in milliseconds, sorted.
+std::vector<double> startUpTimes(XSession& x, int runs) {
+    std::vector<double> milliseconds;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        ViewerProcess process;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            // The window opens at the screen's top left with no window
+            // manager; one pixel of the slab tells that a frame is there.
+            const Picture screen = x.grabScreen(100, 300, 1, 1);
+            if (screen.width > 0 && screen.at(0, 0).green > 150 && screen.at(0, 0).red < 150) {
+                milliseconds.push_back(std::chrono::duration<double, std::milli>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    } // ending the process closes its window before the next run
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return milliseconds;
+}
+
 void reportStartUp() {
     glutHideWindow(); // the benchmark's own window stands where the viewer's opens
     for (int i = 0; i < 20; ++i) {
         glutMainLoopEvent();
     }
     XSession x;
-    std::vector<double> milliseconds;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        ViewerProcess process;
-        double shown = -1;
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-            // The window opens at (-1, -1) on a screen with no window manager;
-            // one pixel of the slab tells that a frame is there.
-            const Picture screen = x.grabScreen(100, 300, 1, 1);
-            if (screen.width > 0 && screen.at(0, 0).green > 150 && screen.at(0, 0).red < 150) {
-                shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  start)
-                            .count();
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const int runs = 5;
+    std::printf("\nTime from process start to the first frame on screen (median of %d):\n", runs);
+    startUpTimes(x, 1); // fills Mesa's shader cache, if it was empty
+    const std::vector<double> warm = startUpTimes(x, runs);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    const std::vector<double> cold = startUpTimes(x, runs);
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    for (const auto& [what, times] :
+         {std::pair{"shader cache warm", warm}, std::pair{"shader cache off", cold}}) {
+        if (times.size() < runs) {
+            std::printf("  %-18s the viewer showed no frame within 10 s\n", what);
+            continue;
         }
-        if (shown < 0) {
-            std::printf("\nThe viewer showed no frame within 10 s\n");
-            return;
-        }
-        milliseconds.push_back(shown);
-    } // ending the process closes its window before the next run
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("\nTime from process start to the first frame on screen: %.1f ms (median of "
-                "%zu, %.1f to %.1f)\n",
-                milliseconds[milliseconds.size() / 2], milliseconds.size(), milliseconds.front(),
-                milliseconds.back());
+        std::printf("  %-18s %6.1f ms (%.1f to %.1f)\n", what, times[times.size() / 2],
+                    times.front(), times.back());
+    }
 }
 
 } // namespace
@@ -152,15 +294,11 @@ int main(int argc, char** argv) {
         glutMainLoopEvent(); // map and expose the window
     }
 
-    RatioReporter reporter; // plain text: the figures are meant to be quoted
+    registerBenchmarks();
+    FrameReporter reporter; // plain text: the figures are meant to be quoted
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double empty = reporter.timePerFrame["frame/empty"];
-    if (empty > 0) {
-        std::printf("\nFrame time / empty frame:\n");
-        for (const auto& [name, time] : reporter.timePerFrame) {
-            std::printf("  %-24s %.2f\n", name.c_str(), time / empty);
-        }
-    }
+    reportRatios(reporter);
+    reportGeometry();
     reportAllocations();
     reportStartUp();
     benchmark::Shutdown();

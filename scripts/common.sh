@@ -19,11 +19,12 @@ configureAndBuild() {
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
-# Starts a private Xvfb on a free display, exports DISPLAY for it, and stops
-# it when the script exits (the caller's own EXIT trap must call stopXvfb).
+# Starts a private Xvfb on a free display, with a screen of the size given
+# (WIDTHxHEIGHT, else 1280x1024), and exports DISPLAY for it. The caller's
+# EXIT trap calls stopXvfb.
 startXvfb() {
     xvfbDir=$(mktemp -d)
-    tests/xvfb.sh start "$xvfbDir" >/dev/null
+    tests/xvfb.sh start "$xvfbDir" "${1:-1280x1024}" >/dev/null
     DISPLAY=$(cat "$xvfbDir/display")
     export DISPLAY
 }
