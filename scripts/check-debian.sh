@@ -22,6 +22,7 @@ scripts/install-packages.sh chroot
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/scooter-viewer
 base=$cache/debian-$release-minbase.tar
 root=$(mktemp -d)
+chmod 755 "$root" # the chroot's /: its own users (man, _apt) must get in
 mounts=()
 
 cleanUp() {
@@ -63,6 +64,11 @@ mountInRoot proc /proc
 mountInRoot sysfs /sys
 mountInRoot tmpfs /dev/shm
 mountInRoot tmpfs /tmp
+# Terminals for apt's log; the host's, as the chroot's /dev/ptmx is the host's.
+if [ -d /dev/pts ]; then
+    mount --bind /dev/pts "$root/dev/pts"
+    mounts+=("$root/dev/pts")
+fi
 
 git clone -q --no-hardlinks . "$root/root/scooter-viewer"
 git -C "$root/root/scooter-viewer" checkout -q --detach "$(git rev-parse HEAD)"
@@ -78,9 +84,25 @@ step() {
     echo "=== $release: $* took $((SECONDS - start)) s"
 }
 plainCtest() { (cd build/asan && ctest); }
+# The README'"'"'s first command, on a private X server: it opens the viewer,
+# which q then quits.
+runViewer() {
+    source scripts/common.sh
+    startXvfb
+    scripts/run-viewer.sh >/dev/null &
+    local viewer=$!
+    timeout 300 xdotool search --sync --classname "^scooter-viewer$" >/dev/null
+    xdotool mousemove 200 200 key q
+    local status=0
+    wait "$viewer" || status=$?
+    stopXvfb
+    echo "the viewer opened and quit with status $status"
+    [ "$status" -eq 0 ]
+}
 step scripts/run-tests.sh
 step scripts/run-tests.sh asan
 step plainCtest
 step scripts/check-format.sh
 step scripts/check-package.sh
+step runViewer
 '

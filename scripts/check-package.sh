@@ -61,7 +61,8 @@ if [ "$architecture" != amd64 ] ||
     echo "(control flow integrity not checked: not amd64, or its Scrt1.o is unmarked here)"
     skip+=(--nocfprotection)
 fi
-if [ "$architecture" != arm64 ] && hardening-check --help | grep -q -- --nobranchprotection; then
+options=$(hardening-check --help 2>&1 || true)
+if [ "$architecture" != arm64 ] && [[ $options == *--nobranchprotection* ]]; then
     echo "(branch protection not checked: an arm64 mark, and this is $architecture)"
     skip+=(--nobranchprotection)
 fi
@@ -87,7 +88,7 @@ man -w scooter-viewer
 startXvfb
 /usr/bin/scooter-viewer >/dev/null &
 viewer=$!
-xdotool search --sync --classname '^scooter-viewer$' >/dev/null
+timeout 60 xdotool search --sync --classname '^scooter-viewer$' >/dev/null
 xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
 status=0
 wait "$viewer" || status=$?
