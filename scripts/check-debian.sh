@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the current commit on a fresh Debian release: in a new minbase chroot
 # it runs the README's test command in the default and asan configurations, a
-# plain ctest in build/asan, the format check and the package check, each
-# timed. Everything it mounts and makes is removed again on every path.
+# plain ctest in build/asan, the format check, the package check and the
+# README's command that opens the viewer, each timed. Everything it mounts and
+# makes is removed again on every path.
 #   check-debian.sh RELEASE   a Debian release name, such as trixie; as root
 # The release's base system is made once with debootstrap and kept as a
 # tarball in ~/.cache/scooter-viewer, so that later runs start in seconds.
@@ -38,7 +39,7 @@ cleanUp() {
         umount "${mounts[i]}" || umount -l "${mounts[i]}"
     done
     # --one-file-system: never into anything still mounted there.
-    rm -rf --one-file-system "$root" "$base.partial"
+    rm -rf --one-file-system "$root" "$root.log" "$base.partial"
 }
 trap cleanUp EXIT
 trap 'exit 130' INT TERM
@@ -47,8 +48,7 @@ if [ ! -s "$base" ]; then
     echo "=== making a Debian $release base system (once; kept in $base)"
     mkdir -p "$cache"
     debootstrap --variant=minbase "$release" "$root" >"$root.log" 2>&1 ||
-        { cat "$root.log" >&2; rm -f "$root.log"; exit 1; }
-    rm -f "$root.log"
+        { cat "$root.log" >&2; exit 1; }
     tar -C "$root" -cf "$base.partial" . && mv "$base.partial" "$base"
     rm -rf --one-file-system "$root"
     mkdir "$root"

@@ -56,8 +56,8 @@ dpkg-deb --extract "$package" "$unpacked"
 # 12 and 13 do not, so there no program can pass and that check is skipped too.
 skip=()
 architecture=$(dpkg-architecture -qDEB_HOST_ARCH)
-if [ "$architecture" != amd64 ] ||
-    ! readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+startFileNotes=$(readelf -n "$(g++ -print-file-name=Scrt1.o)")
+if [ "$architecture" != amd64 ] || [[ $startFileNotes != *"x86 feature: IBT, SHSTK"* ]]; then
     echo "(control flow integrity not checked: not amd64, or its Scrt1.o is unmarked here)"
     skip+=(--nocfprotection)
 fi
