@@ -2,7 +2,7 @@
 
 #include <GL/glut.h>
 
-#include <cerrno>
+#include <cerrno> // program_invocation_short_name
 
 #include "processstreams.h"
 #include "windowclass.h"
