@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sceneprojection.h"
+
 ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     window = x.findWindow("Velmora, Ivo Tarquel, 318466");
     if (window == 0) {
@@ -13,6 +15,21 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     // fully onto the screen, as a window manager would.
     x.moveWindow(window, windowX, windowY);
     pointAt(200, 200); // keyboard focus follows the pointer
+
+    // Every test starts from a frame of the viewer's own on screen: until it
+    // draws, the window shows what earlier windows left there. The first
+    // frame can take a while: with Mesa's shader cache cold, as on a new
+    // machine, the viewer compiles its shaders first. So the window is
+    // painted black, and the white background of the viewer's next frame
+    // awaited in its corner.
+    x.blacken(window);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!isWhite(grab().at(2, 2))) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the viewer drew no frame (" + process.howItEnded() + ")");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void ViewerDriver::pointAt(int px, int py) {

@@ -70,6 +70,17 @@ std::string XSession::windowClass(Window window) {
     return names;
 }
 
+void XSession::blacken(Window window) {
+    int x, y, width, height;
+    windowGeometry(window, x, y, width, height);
+    const GC gc = XCreateGC(display_, window, 0, nullptr);
+    XSetForeground(display_, gc, BlackPixel(display_, DefaultScreen(display_)));
+    XFillRectangle(display_, window, gc, 0, 0, static_cast<unsigned int>(width),
+                   static_cast<unsigned int>(height));
+    XFreeGC(display_, gc);
+    XSync(display_, False);
+}
+
 void XSession::closeWindow(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -44,6 +44,9 @@ class XSession {
     // Places the window's top-left corner at (x, y) on the screen and waits
     // until the server reports it there.
     void moveWindow(Window window, int x, int y);
+    // Paints the window black from this connection: what shows there next
+    // is the window's own drawing, not what an earlier window left on screen.
+    void blacken(Window window);
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(Window window);
 
