@@ -84,7 +84,9 @@ fi
 installedHere=true
 asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
 desktop-file-validate /usr/share/applications/scooter-viewer.desktop
-man -w scooter-viewer
+page=$(MANWIDTH=80 man -P cat scooter-viewer 2>&1)
+[[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] || { echo "$page"; exit 1; }
+echo "man scooter-viewer shows the page"
 startXvfb
 /usr/bin/scooter-viewer >/dev/null &
 viewer=$!
