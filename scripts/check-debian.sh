@@ -89,15 +89,8 @@ plainCtest() { (cd build/asan && ctest); }
 runViewer() {
     source scripts/common.sh
     startXvfb
-    scripts/run-viewer.sh >/dev/null &
-    local viewer=$!
-    timeout 300 xdotool search --sync --classname "^scooter-viewer$" >/dev/null
-    xdotool mousemove 200 200 key q
-    local status=0
-    wait "$viewer" || status=$?
+    openAndQuit scripts/run-viewer.sh
     stopXvfb
-    echo "the viewer opened and quit with status $status"
-    [ "$status" -eq 0 ]
 }
 step scripts/run-tests.sh
 step scripts/run-tests.sh asan

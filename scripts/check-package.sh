@@ -11,8 +11,7 @@ scripts/install-packages.sh package
 work=$(mktemp -d)
 installedHere=false
 cleanUp() {
-    kill "${viewer:-}" 2>/dev/null || true
-    stopXvfb
+    stopXvfb # which ends a viewer still open on it
     rm -rf "$work"
     if $installedHere; then
         asRoot env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq scooter-viewer >/dev/null
@@ -88,12 +87,4 @@ page=$(MANWIDTH=80 man -P cat scooter-viewer 2>&1)
 [[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] || { echo "$page"; exit 1; }
 echo "man scooter-viewer shows the page"
 startXvfb
-/usr/bin/scooter-viewer >/dev/null &
-viewer=$!
-timeout 60 xdotool search --sync --classname '^scooter-viewer$' >/dev/null
-xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
-status=0
-wait "$viewer" || status=$?
-viewer=
-echo "the installed viewer opened its window and quit with status $status"
-[ "$status" -eq 0 ]
+openAndQuit /usr/bin/scooter-viewer

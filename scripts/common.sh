@@ -36,3 +36,17 @@ stopXvfb() {
         xvfbDir=
     fi
 }
+
+# Runs a command that opens the viewer on the X server DISPLAY names, waits
+# for the viewer's window, quits it with q as a person would, and fails unless
+# the command then ends with status 0.
+openAndQuit() {
+    "$@" >/dev/null &
+    local viewer=$!
+    timeout 300 xdotool search --sync --classname '^scooter-viewer$' >/dev/null
+    xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
+    local status=0
+    wait "$viewer" || status=$?
+    echo "the viewer opened its window and quit with status $status"
+    [ "$status" -eq 0 ]
+}
