@@ -12,23 +12,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-struct Extent {
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, minZ = 1e9, maxZ = -1e9;
-};
-
-Extent extentOf(const std::vector<FeedbackVertex>& vertices) {
-    Extent e;
-    for (const FeedbackVertex& v : vertices) {
-        e.minX = std::min(e.minX, v.x);
-        e.maxX = std::max(e.maxX, v.x);
-        e.minY = std::min(e.minY, v.y);
-        e.maxY = std::max(e.maxY, v.y);
-        e.minZ = std::min(e.minZ, v.z);
-        e.maxZ = std::max(e.maxZ, v.z);
-    }
-    return e;
-}
-
 class ModelTest : public ViewerTest {
   protected:
     std::vector<FeedbackPrimitive> frame() {
@@ -64,6 +47,15 @@ std::array<Range, 3> extentsOf(const std::vector<Axes>& vertices) {
         extents[2].widen(m.c);
     }
     return extents;
+}
+
+// The extents of drawn vertices along x, y and z.
+std::array<Range, 3> extentsOf(const std::vector<FeedbackVertex>& vertices) {
+    std::vector<Axes> axes;
+    for (const FeedbackVertex& v : vertices) {
+        axes.push_back({v.x, v.y, v.z});
+    }
+    return extentsOf(axes);
 }
 
 enum class Ends { none, capped, open };
@@ -329,10 +321,10 @@ TEST_F(ModelTest, OnlyTheFrontAssemblySteers) {
 
     // The handlebar (half length 0.25, radius 0.0375) turns about the
     // column's vertical axis at x = -0.5.
-    const Extent bar = extentOf(polygonVerticesColoured(turned, 1.0f, 0.5f, 0.5f));
+    const auto bar = extentsOf(polygonVerticesColoured(turned, 1.0f, 0.5f, 0.5f));
     const double c = std::cos(30 * pi / 180), s = std::sin(30 * pi / 180);
-    EXPECT_NEAR(bar.maxZ, 0.25 * c + 0.0375 * s, 1e-3);
-    EXPECT_NEAR(bar.minX, -0.5 - 0.25 * s - 0.0375 * c, 1e-3);
+    EXPECT_NEAR(bar[2].high, 0.25 * c + 0.0375 * s, 1e-3);
+    EXPECT_NEAR(bar[0].low, -0.5 - 0.25 * s - 0.0375 * c, 1e-3);
 
     // The body (rear wheel, deck, rails, down tube) stays where it was: every
     // vertex of the rear half is unchanged.
@@ -479,10 +471,10 @@ TEST_F(ModelTest, CapsAreTheOnlyDifferenceOfACappedCylinder) {
     for (const FeedbackPrimitive& p : open) {
         wallVertices.insert(wallVertices.end(), p.vertices.begin(), p.vertices.end());
     }
-    const Extent wall = extentOf(wallVertices);
-    EXPECT_NEAR(wall.minZ, 0, 1e-6);
-    EXPECT_NEAR(wall.maxZ, 1, 1e-6);
-    EXPECT_NEAR(wall.maxX, 0.5, 1e-6);
+    const auto wall = extentsOf(wallVertices);
+    EXPECT_NEAR(wall[2].low, 0, 1e-6);
+    EXPECT_NEAR(wall[2].high, 1, 1e-6);
+    EXPECT_NEAR(wall[0].high, 0.5, 1e-6);
     size_t atBase = 0, atTop = 0;
     for (size_t i = open.size(); i < capped.size(); ++i) {
         for (const FeedbackVertex& v : capped[i].vertices) {
