@@ -45,7 +45,8 @@ askForRoot() {
     exit 1
 }
 
-aptGet=(env DEBIAN_FRONTEND=noninteractive apt-get)
+# Another apt-get at work (a second script, an upgrade) is waited for, not failed on.
+aptGet=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || askForRoot "Packages are missing, and there is no sudo."
     # With no terminal to ask for a password on, sudo must need none.
