@@ -8,6 +8,9 @@
 
 namespace {
 
+// The buttons pressed and not yet released, one bit each.
+unsigned int heldButtons = 0;
+
 // GLUT counts y downwards from the top edge; the application gets it upwards
 // from the bottom edge.
 int flipY(int y) {
@@ -33,9 +36,12 @@ void reshapeCallback(int width, int height) {
 }
 
 void mouseCallback(int button, int state, int x, int y) {
+    const unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
     if (state != GLUT_DOWN) {
+        heldButtons &= ~bit;
         return;
     }
+    heldButtons |= bit;
     const int flippedY = flipY(y);
     currentApplication->mousePressed(button != GLUT_LEFT_BUTTON, x, flippedY);
     lastMouseX = x;
@@ -55,6 +61,14 @@ void motionCallback(int x, int y) {
 
     lastMouseX = x;
     lastMouseY = flippedY;
+}
+
+// freeglut 3.4 on big-endian machines loses the button state of XInput2
+// motion and reports a drag as motion with no button held.
+void passiveMotionCallback(int x, int y) {
+    if (heldButtons != 0) {
+        motionCallback(x, y);
+    }
 }
 
 void keyboardCallback(unsigned char key, int, int) {

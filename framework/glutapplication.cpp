@@ -51,6 +51,7 @@ void GlutApplication::openWindow(const char* title, bool doubleBuffered, int wid
     glutReshapeFunc(reshapeCallback);
     glutMouseFunc(mouseCallback);
     glutMotionFunc(motionCallback);
+    glutPassiveMotionFunc(passiveMotionCallback);
     glutKeyboardFunc(keyboardCallback);
     glutIdleFunc(idleCallback);
 

@@ -43,5 +43,6 @@ void displayCallback();
 void reshapeCallback(int width, int height);
 void mouseCallback(int button, int state, int x, int y);
 void motionCallback(int x, int y);
+void passiveMotionCallback(int x, int y);
 void keyboardCallback(unsigned char key, int x, int y);
 void idleCallback();

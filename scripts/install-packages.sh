@@ -12,7 +12,7 @@
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
-tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev)
+tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev libxdamage-dev libxfixes-dev)
 case ${1:-viewer} in
 viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;

@@ -1,19 +1,20 @@
 #!/bin/sh
 # Starts or stops the X server the GL tests draw on: a private Xvfb on a free
 # display, so that the tests never touch the user's desktop.
-#   xvfb.sh start DIR [WIDTHxHEIGHT]   writes the display name to DIR/display
-#                                      once it is ready (screen 1280x1024)
+#   xvfb.sh start DIR [WIDTHxHEIGHT[xDEPTH]]   writes the display name to
+#                            DIR/display once it is ready (screen 1280x1024x24)
 #   xvfb.sh stop DIR
 set -eu
 dir=$2
 screen=${3:-1280x1024}
+case $screen in *x*x*) ;; *) screen=${screen}x24 ;; esac
 case $1 in
 start)
     mkdir -p "$dir"
     rm -f "$dir/display" "$dir/number"
     # -displayfd picks a free display and writes its number once the server
     # accepts connections.
-    setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${screen}x24" \
+    setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" \
         3>"$dir/number" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/pid"
     tries=0

@@ -9,17 +9,23 @@
 #include <iostream>
 #include <string>
 
+#include "capturedoutput.h"
+#include "glwindow.h"
 #include "recordingapplication.h"
-#include "testwindow.h"
+#include "viewerfacts.h"
 
 namespace {
 
+using namespace testsupport;
 using Call = RecordingApplication::Call;
 
 class BridgeTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureTestWindow();
+        for (int button = 0; button < 8; ++button) { // none held from an earlier test
+            mouseCallback(button, GLUT_UP, 0, 0);
+        }
         application = std::make_unique<RecordingApplication>();
         ASSERT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 400);
     }
@@ -31,6 +37,10 @@ struct PressCase {
     bool notLeftButton;
     int flippedY;
 };
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << "button " << c.button << " at (" << c.x << ", " << c.glutY << ")";
+}
 
 class PressTest : public BridgeTest, public testing::WithParamInterface<PressCase> {};
 
@@ -49,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PressTest,
                                          PressCase{GLUT_LEFT_BUTTON, 0, 399, false, 1},
                                          PressCase{GLUT_MIDDLE_BUTTON, 200, 100, true, 300},
                                          PressCase{GLUT_RIGHT_BUTTON, 399, 250, true, 150},
-                                         PressCase{3, 5, 5, true, 395})); // wheel
+                                         PressCase{3, 5, 5, true, 395}), // wheel
+                         [](const testing::TestParamInfo<PressCase>& info) {
+                             return "button" + std::to_string(info.param.button) + "At" +
+                                    std::to_string(info.param.x) + "x" +
+                                    std::to_string(info.param.glutY);
+                         });
 
 TEST_F(BridgeTest, ReleaseCallsNothingAndKeepsTheRememberedPosition) {
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 40);
@@ -64,8 +79,12 @@ TEST_F(BridgeTest, ReleaseCallsNothingAndKeepsTheRememberedPosition) {
 struct DragCase {
     const char* name;
     int toX, toGlutY; // after a press at (100, 100) in GLUT's coordinates
-    const char* trace;
+    std::string trace;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DragStepTest : public BridgeTest, public testing::WithParamInterface<DragCase> {};
 
@@ -74,9 +93,9 @@ TEST_P(DragStepTest, ScalesTheStepAndTracesIt) {
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
     application->calls.clear();
 
-    testing::internal::CaptureStdout();
+    CapturedStdout output;
     motionCallback(c.toX, c.toGlutY);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.trace);
+    EXPECT_EQ(output.text(), c.trace);
 
     const double rawDx = c.toX - 100, rawDy = 100 - c.toGlutY;
     EXPECT_EQ(application->calls,
@@ -88,24 +107,23 @@ TEST_P(DragStepTest, ScalesTheStepAndTracesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, DragStepTest,
-    testing::Values(DragCase{"onePixelRight", 101, 100, "Dragging the line: 0.00980392/0\n"},
-                    DragCase{"onePixelLeft", 99, 100, "Dragging the line: -0.00980392/0\n"},
-                    DragCase{"onePixelUp", 100, 99, "Dragging the line: 0/0.00970874\n"},
-                    DragCase{"onePixelDown", 100, 101, "Dragging the line: 0/-0.00970874\n"},
-                    DragCase{"fullUnitRight", 202, 100, "Dragging the line: 1/0\n"},
-                    DragCase{"fullUnitUp", 100, -3, "Dragging the line: 0/1\n"},
-                    DragCase{"diagonal", 151, 151, "Dragging the line: 0.5/-0.495146\n"},
-                    DragCase{"noMove", 100, 100, "Dragging the line: 0/0\n"}),
+    testing::Values(DragCase{"onePixelRight", 101, 100, traceLine("0.00980392/0")},
+                    DragCase{"onePixelLeft", 99, 100, traceLine("-0.00980392/0")},
+                    DragCase{"onePixelUp", 100, 99, traceLine("0/0.00970874")},
+                    DragCase{"onePixelDown", 100, 101, traceLine("0/-0.00970874")},
+                    DragCase{"fullUnitRight", 202, 100, traceLine("1/0")},
+                    DragCase{"fullUnitUp", 100, -3, traceLine("0/1")},
+                    DragCase{"diagonal", 151, 151, traceLine("0.5/-0.495146")},
+                    DragCase{"noMove", 100, 100, traceLine("0/0")}),
     [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 TEST_F(BridgeTest, EachStepMeasuresFromThePreviousOne) {
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
-    testing::internal::CaptureStdout();
+    CapturedStdout output;
     motionCallback(102, 0);
     motionCallback(102, 0);
     motionCallback(0, 103);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Dragging the line: 1/0\nDragging the line: 0/0\nDragging the line: -1/-1\n");
+    EXPECT_EQ(output.text(), traceLine("1/0") + traceLine("0/0") + traceLine("-1/-1"));
 }
 
 // Puts `file` on descriptor 1 for the life of the object, then the test's own
@@ -149,10 +167,33 @@ TEST_F(BridgeTest, AFailedTraceLosesOnlyItsOwnLine) {
         arrived.append(chunk, static_cast<size_t>(got));
     }
     close(pipeFds[0]);
-    EXPECT_EQ(arrived, "Dragging the line: 0.00980392/0\n");
+    EXPECT_EQ(arrived, traceLine("0.00980392/0"));
     EXPECT_TRUE(std::cout.good());
     EXPECT_EQ(application->calls.size(), 5u) << "the failed step still turned and moved on";
     EXPECT_EQ(lastMouseX, 203);
+}
+
+// Some toolkits (freeglut on big-endian machines) report motion with a button
+// held as motion without one; while a press is held, it is a drag step all
+// the same.
+TEST_F(BridgeTest, MotionReportedWithoutAButtonDragsOnlyWhileOneIsHeld) {
+    CapturedStdout output;
+    passiveMotionCallback(50, 50); // nothing held yet
+    mouseCallback(GLUT_RIGHT_BUTTON, GLUT_DOWN, 100, 100);
+    passiveMotionCallback(101, 100);
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 101, 100);
+    mouseCallback(GLUT_RIGHT_BUTTON, GLUT_UP, 101, 100);
+    passiveMotionCallback(102, 100); // the left button is still held
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 102, 100);
+    passiveMotionCallback(150, 150); // and now none
+    EXPECT_EQ(output.text(), traceLine("0.00980392/0") + traceLine("0.00980392/0"));
+    EXPECT_EQ(application->calls, (std::vector<Call>{{"mousePressed", {1.0, 100.0, 300.0}},
+                                                     {"mouseMoved", {101.0, 300.0}},
+                                                     {"dragged", {1.0 / 102, 0.0}},
+                                                     {"mousePressed", {0.0, 101.0, 300.0}},
+                                                     {"mouseMoved", {102.0, 300.0}},
+                                                     {"dragged", {1.0 / 102, 0.0}}}));
+    EXPECT_EQ(lastMouseX, 102);
 }
 
 TEST_F(BridgeTest, KeysPassOnlyTheCharacter) {

@@ -4,12 +4,15 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "capturedoutput.h"
+#include "glwindow.h"
 #include "recordingapplication.h"
-#include "testwindow.h"
-#include "xsession.h"
+#include "screenwindow.h"
+#include "viewerfacts.h"
 
 namespace {
 
+using namespace testsupport;
 using Call = RecordingApplication::Call;
 
 class RealInputTest : public testing::Test {
@@ -40,18 +43,18 @@ TEST_F(RealInputTest, PressDragAndReleaseArriveFlippedScaledAndTraced) {
     pumpPendingEvents();
     application->calls.clear();
 
-    testing::internal::CaptureStdout();
+    CapturedStdout output;
     x.pressButton(1);
     pointAt(201, 100);
     x.releaseButton(1);
     ASSERT_TRUE(waitForInputCalls(3));
     pumpPendingEvents(); // a stray call after the release would show here
-    const std::string trace = testing::internal::GetCapturedStdout();
+    const std::string trace = output.text();
 
     EXPECT_EQ(application->inputCalls(), (std::vector<Call>{{"mousePressed", {0.0, 200.0, 300.0}},
                                                             {"mouseMoved", {201.0, 300.0}},
                                                             {"dragged", {1.0 / 102, 0.0}}}));
-    EXPECT_EQ(trace, "Dragging the line: 0.00980392/0\n");
+    EXPECT_EQ(trace, traceLine("0.00980392/0"));
     EXPECT_EQ(lastMouseX, 201);
     EXPECT_EQ(lastMouseY, 300);
 }

@@ -1,21 +1,28 @@
-// What the framework holds before any input: run in a process of its own.
+// What the framework holds before any input, as a process starts.
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include "capturedoutput.h"
+#include "freshprocess.h"
+#include "glwindow.h"
 #include "recordingapplication.h"
-#include "testwindow.h"
+#include "viewerfacts.h"
+
+using namespace testsupport;
 
 TEST(FrameworkStartup, FirstDragWithoutAPressMeasuresFromTheOrigin) {
-    EXPECT_EQ(currentApplication, nullptr);
-    EXPECT_EQ(lastMouseX, 0);
-    EXPECT_EQ(lastMouseY, 0);
+    inFreshProcess([] {
+        EXPECT_EQ(currentApplication, nullptr);
+        EXPECT_EQ(lastMouseX, 0);
+        EXPECT_EQ(lastMouseY, 0);
 
-    ensureTestWindow();
-    RecordingApplication application;
-    testing::internal::CaptureStdout();
-    motionCallback(3, 397); // y' = 3
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Dragging the line: 0.0294118/0.0291262\n");
-    EXPECT_EQ(lastMouseX, 3);
-    EXPECT_EQ(lastMouseY, 3);
+        ensureTestWindow();
+        RecordingApplication application;
+        CapturedStdout output;
+        motionCallback(3, 397); // y' = 3
+        EXPECT_EQ(output.text(), traceLine("0.0294118/0.0291262"));
+        EXPECT_EQ(lastMouseX, 3);
+        EXPECT_EQ(lastMouseY, 3);
+    });
 }

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "sceneprojection.h"
+#include "colourprobes.h"
 #include "viewerdriver.h"
+#include "viewerfacts.h"
 
 namespace {
+
+using namespace testsupport;
 
 struct DragCase {
     const char* name;
     int dx, dy; // one motion, in window pixels (y downwards)
-    const char* trace;
+    std::string trace;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DragTraceTest : public testing::TestWithParam<DragCase> {};
 
@@ -28,20 +35,20 @@ TEST_P(DragTraceTest, OneStepWritesItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, DragTraceTest,
-    testing::Values(DragCase{"onePixelRight", 1, 0, "Dragging the line: 0.00980392/0\n"},
-                    DragCase{"onePixelLeft", -1, 0, "Dragging the line: -0.00980392/0\n"},
-                    DragCase{"onePixelUp", 0, -1, "Dragging the line: 0/0.00970874\n"},
-                    DragCase{"onePixelDown", 0, 1, "Dragging the line: 0/-0.00970874\n"},
-                    DragCase{"fullUnitRight", 102, 0, "Dragging the line: 1/0\n"}),
+    testing::Values(DragCase{"onePixelRight", 1, 0, traceLine("0.00980392/0")},
+                    DragCase{"onePixelLeft", -1, 0, traceLine("-0.00980392/0")},
+                    DragCase{"onePixelUp", 0, -1, traceLine("0/0.00970874")},
+                    DragCase{"onePixelDown", 0, 1, traceLine("0/-0.00970874")},
+                    DragCase{"fullUnitRight", 102, 0, traceLine("1/0")}),
     [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 TEST(DragTurn, EveryButtonDragsAndEachStepIsTraced) {
     ViewerDriver viewer;
     viewer.pointAt(100, 100);
     for (unsigned int button : {1u, 2u, 3u}) {
-        viewer.drag(button, 3, 0, 3);
+        viewer.dragTraced(button, 3, 0, 3);
     }
-    const std::string line = "Dragging the line: 0.00980392/0\n";
+    const std::string line = traceLine("0.00980392/0");
     std::string expected;
     for (int i = 0; i < 9; ++i) {
         expected += line;
@@ -53,7 +60,7 @@ class FrozenViewerTest : public testing::Test {
   protected:
     void SetUp() override {
         still = viewer.freeze();
-        ASSERT_EQ(still.width, 400);
+        ASSERT_EQ(still.width, viewerSize);
         viewer.pointAt(100, 120);
     }
     ViewerDriver viewer;
@@ -61,17 +68,17 @@ class FrozenViewerTest : public testing::Test {
 };
 
 TEST_F(FrozenViewerTest, AVerticalDragIsTracedButTurnsNothing) {
-    viewer.drag(1, 0, 60, 6);
+    viewer.dragTraced(1, 0, 60, 6);
     std::string expected;
     for (int i = 0; i < 6; ++i) {
-        expected += "Dragging the line: 0/-0.0970874\n";
+        expected += traceLine("0/-0.0970874");
     }
     EXPECT_EQ(viewer.process.readLines(6), expected);
-    EXPECT_TRUE(viewer.waitForStill() == still) << viewer.keep(viewer.grab(), "vertical-drag");
+    EXPECT_TRUE(viewer.staysAs(still)) << viewer.keep(viewer.grab(), "vertical-drag");
 }
 
 TEST_F(FrozenViewerTest, A102PixelDragRightTurnsTheScene20Degrees) {
-    viewer.drag(1, 102, 0, 6);
+    viewer.dragTraced(1, 102, 0, 6);
     ASSERT_TRUE(viewer.waitForChange(still));
     const Picture turned = viewer.waitForStill();
 

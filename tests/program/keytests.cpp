@@ -4,10 +4,13 @@
 
 #include <cmath>
 
-#include "sceneprojection.h"
+#include "colourprobes.h"
 #include "viewerdriver.h"
+#include "viewerfacts.h"
 
 namespace {
+
+using namespace testsupport;
 
 // A viewer whose animation is held still, so that only a key changes the
 // picture.
@@ -15,7 +18,7 @@ class KeyTest : public testing::Test {
   protected:
     void SetUp() override {
         still = viewer.freeze();
-        ASSERT_EQ(still.width, 400);
+        ASSERT_EQ(still.width, viewerSize);
     }
 
     // Types the key, waits for the picture to change from `before` and
@@ -31,7 +34,7 @@ class KeyTest : public testing::Test {
 };
 
 TEST_F(KeyTest, RFreezesAndRestartsTheAnimation) {
-    EXPECT_TRUE(viewer.grab() == still) << viewer.keep(still, "r-frozen");
+    EXPECT_TRUE(viewer.staysAs(still)) << "frozen; " << viewer.keep(viewer.grab(), "r-frozen");
     viewer.type('r');
     EXPECT_TRUE(viewer.waitForChange(still)) << "the wheels and the column move again";
     const Picture moving = viewer.grab();
@@ -51,10 +54,9 @@ TEST_F(KeyTest, ARemovesAndRestoresTheAxesAndNothingElse) {
     const WindowPoint ends[] = {projectToWindow(3, 0, 0), projectToWindow(0, 3, 0),
                                 projectToWindow(0, 0, 3)};
     int changed = 0;
-    for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            const auto a = still.at(x, y), b = withoutAxes.at(x, y);
-            if (a.red == b.red && a.green == b.green && a.blue == b.blue) {
+    for (int y = 0; y < viewerSize; ++y) {
+        for (int x = 0; x < viewerSize; ++x) {
+            if (still.at(x, y) == withoutAxes.at(x, y)) {
                 continue;
             }
             ++changed;
@@ -70,7 +72,7 @@ TEST_F(KeyTest, ARemovesAndRestoresTheAxesAndNothingElse) {
     EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0.9, 0, 0), 1, isReddish));
     EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0, 0, 1.5), 1, isBluish));
 
-    EXPECT_TRUE(changedFrom(withoutAxes, 'a') == still) << "the axes come back";
+    EXPECT_PRED_FORMAT2(samePicture, still, changedFrom(withoutAxes, 'a')) << "the axes come back";
 }
 
 TEST_F(KeyTest, LDrawsWireframeAndFFillsAgain) {
@@ -79,18 +81,7 @@ TEST_F(KeyTest, LDrawsWireframeAndFFillsAgain) {
     EXPECT_LT(countPixels(wireframe, isGreenish), filledSlab / 4)
         << viewer.keep(wireframe, "l-wireframe");
     EXPECT_GT(countPixels(wireframe, isWhite), countPixels(still, isWhite));
-    EXPECT_TRUE(changedFrom(wireframe, 'f') == still) << "filled again";
-}
-
-int pixelsThatDiffer(const Picture& a, const Picture& b) {
-    int differ = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const auto p = a.at(x, y), q = b.at(x, y);
-            differ += p.red != q.red || p.green != q.green || p.blue != q.blue;
-        }
-    }
-    return differ;
+    EXPECT_PRED_FORMAT2(samePicture, still, changedFrom(wireframe, 'f')) << "filled again";
 }
 
 // Filled, the faces turned away are mostly hidden behind the ones in front,
@@ -100,7 +91,7 @@ TEST_F(KeyTest, CCullsBackFacesAndNStopsCulling) {
     viewer.type('c');
     viewer.waitForStill();
     viewer.type('n');
-    EXPECT_TRUE(viewer.waitForStill() == still) << "culling off again";
+    EXPECT_PRED_FORMAT2(samePicture, still, viewer.waitForStill()) << "culling off again";
 
     const Picture lines = changedFrom(still, 'l');
     const Picture culledLines = changedFrom(lines, 'c');
@@ -108,7 +99,8 @@ TEST_F(KeyTest, CCullsBackFacesAndNStopsCulling) {
         << viewer.keep(culledLines, "c-culled-lines");
     EXPECT_GT(countPixels(culledLines, isWhite), countPixels(lines, isWhite))
         << "culling only takes lines away";
-    EXPECT_TRUE(changedFrom(culledLines, 'n') == lines) << "the hidden edges come back";
+    EXPECT_PRED_FORMAT2(samePicture, lines, changedFrom(culledLines, 'n'))
+        << "the hidden edges come back";
 }
 
 TEST_F(KeyTest, SpaceSpinsTheSceneAndStopsIt) {
@@ -120,16 +112,15 @@ TEST_F(KeyTest, SpaceSpinsTheSceneAndStopsIt) {
     }
     viewer.type(' ');
     const Picture stopped = viewer.waitForStill();
-    EXPECT_FALSE(viewer.waitForChange(stopped, std::chrono::milliseconds(300)))
-        << "the spin has stopped";
-    EXPECT_FALSE(stopped == still) << "at a turned view";
+    EXPECT_TRUE(viewer.staysAs(stopped)) << "the spin has stopped";
+    EXPECT_NE(stopped, still) << "at a turned view";
 }
 
 class InertKeyTest : public KeyTest, public testing::WithParamInterface<char> {};
 
 TEST_P(InertKeyTest, ChangesNothing) {
     viewer.type(GetParam());
-    EXPECT_FALSE(viewer.waitForChange(still, std::chrono::milliseconds(300)))
+    EXPECT_TRUE(viewer.staysAs(still))
         << viewer.keep(viewer.grab(), std::string("inert-key-") + GetParam());
     EXPECT_TRUE(viewer.process.running()) << viewer.process.howItEnded();
 }

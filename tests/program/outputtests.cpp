@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace testsupport;
+
 using Output = ViewerProcess::Output;
 
 class UnreadOutputTest : public testing::TestWithParam<Output> {};

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace testsupport;
+
 class QuitTest : public testing::TestWithParam<char> {};
 
 TEST_P(QuitTest, EndsTheProgramWithinASecondWithStatusZero) {

@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "sceneprojection.h"
+#include "colourprobes.h"
 #include "viewerdriver.h"
+#include "viewerfacts.h"
 
 namespace {
 
+using namespace testsupport;
+
 TEST(ViewerWindow, IsTitledAnd400By400WithTheProgramsClass) {
     ViewerDriver viewer;
-    EXPECT_EQ(viewer.x.windowTitle(viewer.window), "Velmora, Ivo Tarquel, 318466");
+    EXPECT_EQ(viewer.x.windowTitle(viewer.window), viewerTitle);
     EXPECT_EQ(viewer.x.windowClass(viewer.window), "scooter-viewer/scooter-viewer")
         << "what the desktop entry's StartupWMClass names";
     int x, y, width, height;
     viewer.x.windowGeometry(viewer.window, x, y, width, height);
-    EXPECT_EQ(width, 400);
-    EXPECT_EQ(height, 400);
+    EXPECT_EQ(width, viewerSize);
+    EXPECT_EQ(height, viewerSize);
+    EXPECT_TRUE(viewer.x.doubleBuffered(viewer.window)) << "frames are presented whole";
 }
 
 struct Probe {
@@ -27,7 +31,7 @@ struct Probe {
 TEST(ViewerPicture, ShowsSlabAxesAndTyresOnWhite) {
     ViewerDriver viewer;
     const Picture picture = viewer.freeze();
-    ASSERT_EQ(picture.width, 400);
+    ASSERT_EQ(picture.width, viewerSize);
 
     const Probe probes[] = {
         {"slab top, left front", -0.9, -0.25, 0.7, isGreenish},

@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "childprocess.h"
+#include "viewerprocess.h"
 
 namespace {
+
+using namespace testsupport;
 
 struct DisplayCase {
     const char* name;
     const char* display; // null: DISPLAY unset
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << "DISPLAY " << (c.display ? c.display : "unset");
+}
 
 class NoDisplayTest : public testing::TestWithParam<DisplayCase> {};
 

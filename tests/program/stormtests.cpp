@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "viewerdriver.h" // after GoogleTest: Xlib's macros clash with it
+#include "viewerfacts.h"
 
 namespace {
+
+using namespace testsupport;
 
 TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     ViewerDriver viewer;
@@ -18,19 +21,24 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     const char keys[] = {' ', 'a', 'r', 'c', 'n', 'l', 'f', 'Q', 'A', 'R', 'x', '5'};
     const int sizes[] = {1, 2, 50, 399, 401, 1000, 2000};
 
+    // The horizontal drag the viewer must trace: each press starts a drag at
+    // the pointer, and each motion while a button is held adds its step.
+    // However the X server and the toolkit group the motions into events,
+    // the traced steps add up to this.
+    long pixelsDragged = 0;
     std::set<unsigned int> held;
-    int pointerX = 200, pointerY = 200, drags = 0;
+    int pointerX = 200, dragOrigin = 200;
+    bool animating = true, spinning = false; // as the storm's keys leave them
+    viewer.pointAt(200, 200);
     for (int event = 0; event < 10000; ++event) {
         const int kind = pick(20);
         if (kind < 10) { // motion inside the window
-            const int x = pick(400), y = pick(400);
-            if (x == pointerX && y == pointerY) {
-                continue;
+            pointerX = pick(viewerSize);
+            viewer.pointAt(pointerX, pick(viewerSize));
+            if (!held.empty()) {
+                pixelsDragged += pointerX - dragOrigin;
+                dragOrigin = pointerX;
             }
-            pointerX = x;
-            pointerY = y;
-            viewer.pointAt(x, y);
-            drags += held.empty() ? 0 : 1;
         } else if (kind < 16) { // a press or release of buttons 1 to 5
             const unsigned int button = 1 + static_cast<unsigned int>(pick(5));
             if (held.count(button)) {
@@ -39,14 +47,18 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
             } else {
                 viewer.x.pressButton(button);
                 held.insert(button);
+                dragOrigin = pointerX;
             }
         } else if (kind < 19) {
-            viewer.type(keys[pick(sizeof keys)]);
+            const char key = keys[pick(sizeof keys)];
+            viewer.type(key);
+            animating = animating != (key == 'r');
+            spinning = spinning != (key == ' ');
         } else { // resized, then back, as a window manager might do it
             XResizeWindow(viewer.x.display(), viewer.window,
                           static_cast<unsigned int>(sizes[pick(7)]),
                           static_cast<unsigned int>(sizes[pick(7)]));
-            XResizeWindow(viewer.x.display(), viewer.window, 400, 400);
+            XResizeWindow(viewer.x.display(), viewer.window, viewerSize, viewerSize);
             XSync(viewer.x.display(), False);
         }
         if (event % 500 == 0) {
@@ -60,30 +72,40 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     // A last, known drag step marks the end of the storm's lines.
     viewer.pointAt(100, 100);
     viewer.drag(1, 1, 0, 1);
-    const std::string last = "Dragging the line: 0.00980392/0";
+    pixelsDragged += 1;
+    const std::string last = traceLine("0.00980392/0");
     std::string trace = viewer.process.readLines(0);
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         trace.size() < last.size() + 1 ||
-         trace.compare(trace.size() - last.size() - 1, last.size() + 1, last + "\n") != 0;) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         trace.size() < last.size() ||
+         trace.compare(trace.size() - last.size(), last.size(), last) != 0;) {
         ASSERT_LT(std::chrono::steady_clock::now(), end) << "the last drag step was not traced";
         const auto linesSoFar = static_cast<size_t>(std::count(trace.begin(), trace.end(), '\n'));
         trace = viewer.process.readLines(linesSoFar + 1, std::chrono::milliseconds(100));
     }
 
-    // The X server may merge motion events that queue up, so there can be
-    // fewer lines than motions; each of them is whole.
+    // Each line is whole, and their horizontal steps, 1/102 a pixel, add up
+    // to the drag sent. (The vertical ones need not: the window's height,
+    // which they are measured against, changes in the storm.)
     std::istringstream lines(trace);
-    int lineCount = 0;
-    for (std::string line; std::getline(lines, line); ++lineCount) {
-        ASSERT_EQ(line.rfind("Dragging the line: ", 0), 0u) << line;
-        ASSERT_NE(line.find('/'), std::string::npos) << line;
+    long pixelsTraced = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_EQ(line.rfind(tracePrefix, 0), 0u) << line;
+        const size_t slash = line.find('/');
+        ASSERT_NE(slash, std::string::npos) << line;
+        const double dx = std::stod(line.substr(std::string(tracePrefix).size()));
+        pixelsTraced += std::lround(dx * 102);
     }
-    EXPECT_GT(lineCount, drags / 2);
-    EXPECT_LE(lineCount, drags + 1);
+    EXPECT_EQ(pixelsTraced, pixelsDragged);
     ASSERT_TRUE(viewer.process.running()) << viewer.process.howItEnded();
 
     // Still answering: r changes what is seen, and q ends it with 0.
-    const Picture before = viewer.waitForStill(std::chrono::milliseconds(500));
+    if (animating) {
+        viewer.type('r');
+    }
+    if (spinning) {
+        viewer.type(' ');
+    }
+    const Picture before = viewer.waitForStill();
     viewer.type('r');
     EXPECT_TRUE(viewer.waitForChange(before)) << viewer.keep(before, "storm-before-r");
     viewer.type('q');

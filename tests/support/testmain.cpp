@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+// The sanitizer build's options when the program is run without CTest, for
+// this process; the viewers it starts get them through the environment. The
+// only leaks found are Mesa's, in a driver that is unloaded before the report.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     if (const char* displayFile = std::getenv("XVFB_DISPLAY_FILE")) {
@@ -17,6 +25,10 @@ int main(int argc, char** argv) {
         }
         setenv("DISPLAY", display.c_str(), 1);
     }
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+    // A test that ends the process runs in a new process started afresh,
+    // never in a fork that shares this one's connection to the X server.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,34 +1,41 @@
 #include "viewerdriver.h"
 
+#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
-#include "sceneprojection.h"
+#include "colourprobes.h"
+#include "viewerfacts.h"
+
+namespace testsupport {
+
+namespace {
+// Frames that must show the same picture before it counts as still: a key
+// is handled at the start of one frame and shows in the next.
+constexpr int stillFrames = 3;
+} // namespace
 
 ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
-    window = x.findWindow("Velmora, Ivo Tarquel, 318466");
+    window =
+        x.findWindow(viewerTitle, std::chrono::seconds(20), [this] { return process.running(); });
     if (window == 0) {
-        throw std::runtime_error("the viewer's window did not appear (" + process.howItEnded() +
-                                 ")");
+        throw std::runtime_error(process.running()
+                                     ? "the viewer's window did not appear within 20 s"
+                                     : "the viewer " + process.howItEnded() +
+                                           " before its window appeared");
     }
+    x.watchFrames(window);
     // With no window manager the window opens partly off screen; move it
     // fully onto the screen, as a window manager would.
     x.moveWindow(window, windowX, windowY);
     pointAt(200, 200); // keyboard focus follows the pointer
 
     // Every test starts from a frame of the viewer's own on screen: until it
-    // draws, the window shows what earlier windows left there. The first
-    // frame can take a while: with Mesa's shader cache cold, as on a new
-    // machine, the viewer compiles its shaders first. So the window is
-    // painted black, and the white background of the viewer's next frame
-    // awaited in its corner.
+    // draws, the window shows what earlier windows left there. So the window
+    // is painted black, and the viewer's next frames awaited.
     x.blacken(window);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!isWhite(grab().at(2, 2))) {
-        if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("the viewer drew no frame (" + process.howItEnded() + ")");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waitForFrames(2, std::chrono::seconds(20)); // a cold shader cache delays the first
+    if (!isWhite(grab().at(2, 2))) {
+        throw std::runtime_error("the viewer's frame has no white background in its corner");
     }
 }
 
@@ -51,22 +58,50 @@ void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
     x.releaseButton(button);
 }
 
+void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
+    const int startX = pointerX_, startY = pointerY_;
+    x.pressButton(button);
+    for (int i = 1; i <= steps; ++i) {
+        pointAt(startX + dx * i / steps, startY + dy * i / steps);
+        const std::string lines = process.readLines(++tracedLines_);
+        if (static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) < tracedLines_) {
+            x.releaseButton(button);
+            throw std::runtime_error("drag step " + std::to_string(i) + " wrote no trace line (" +
+                                     process.howItEnded() + ")");
+        }
+    }
+    x.releaseButton(button);
+}
+
 Picture ViewerDriver::freeze() {
     type('r');
     return waitForStill();
 }
 
 Picture ViewerDriver::grab() {
-    return x.grab(window);
+    Picture picture = x.grab(window);
+    if (picture.empty()) {
+        throw std::runtime_error("the viewer's window could not be read (the viewer " +
+                                 process.howItEnded() + ")");
+    }
+    return picture;
+}
+
+void ViewerDriver::waitForFrames(int count, std::chrono::milliseconds deadline) {
+    if (!x.waitForFrames(count, deadline) || !process.running()) {
+        throw std::runtime_error(process.running() ? "the viewer presented no frame for " +
+                                                         std::to_string(deadline.count()) + " ms"
+                                                   : "the viewer " + process.howItEnded());
+    }
 }
 
 bool ViewerDriver::waitForChange(const Picture& before, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < end) {
-        if (!(grab() == before)) {
+        waitForFrames(1);
+        if (grab() != before) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
@@ -74,17 +109,31 @@ bool ViewerDriver::waitForChange(const Picture& before, std::chrono::millisecond
 Picture ViewerDriver::waitForStill(std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     Picture last = grab();
-    int unchanged = 0;
-    while (unchanged < 3 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int same = 0; same < stillFrames;) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the picture was still changing after " +
+                                     std::to_string(deadline.count()) + " ms");
+        }
+        waitForFrames(1);
         Picture next = grab();
-        unchanged = next == last ? unchanged + 1 : 0;
+        same = next == last ? same + 1 : 0;
         last = std::move(next);
     }
     return last;
 }
 
-std::string ViewerDriver::keep(const Picture& picture, const std::string& name) {
-    const std::string path = std::string(PICTURE_DIR) + "/" + name + ".ppm";
-    return picture.savePpm(path) ? "picture saved as " + path : "could not save " + path;
+bool ViewerDriver::staysAs(const Picture& picture) {
+    for (int frame = 0; frame < stillFrames; ++frame) {
+        waitForFrames(1);
+        if (grab() != picture) {
+            return false;
+        }
+    }
+    return true;
 }
+
+std::string ViewerDriver::keep(const Picture& picture, const std::string& name) {
+    return keepPicture(picture, name);
+}
+
+} // namespace testsupport

@@ -3,11 +3,18 @@
 #include <chrono>
 #include <string>
 
-#include "childprocess.h"
+#include "viewerprocess.h"
 #include "xsession.h"
 
+namespace testsupport {
+
 // The real viewer on the test's X server, its window placed on screen at a
-// known spot with the pointer inside it, driven as a person would.
+// known spot with the pointer inside it, driven as a person would. Whether
+// the picture is still or has changed is judged from the frames the viewer
+// actually presents, so the same tests hold at four frames a second and at
+// four thousand; each wait has a deadline only as a last resort. A viewer
+// that has died, or a window that cannot be read, ends the test at once with
+// an exception that says so.
 class ViewerDriver {
   public:
     static constexpr int windowX = 500;
@@ -21,17 +28,24 @@ class ViewerDriver {
     // Presses the button where the pointer is, moves by (dx, dy) in `steps`
     // equal motions, releases.
     void drag(unsigned int button, int dx, int dy, int steps);
+    // The same, but after each motion waits for the trace line it gives
+    // (Output::pipe only), as a person's hand moves at the pace the viewer
+    // takes it; the lines are left to read.
+    void dragTraced(unsigned int button, int dx, int dy, int steps);
 
     // Holds the animation still (key r) and returns the settled picture.
     Picture freeze();
 
     Picture grab();
-    // Grabs until the picture differs from `before`, up to the deadline.
+    // Watches the frames the viewer presents until one differs from
+    // `before`; false if none did within the deadline.
     bool waitForChange(const Picture& before,
-                       std::chrono::milliseconds deadline = std::chrono::seconds(5));
-    // Grabs until the picture has stayed the same over several grabs;
-    // returns it.
-    Picture waitForStill(std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                       std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    // Watches frames until several in a row are the same; returns that picture.
+    Picture waitForStill(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    // Whether the next few frames presented all show `picture`, as they must
+    // after input that changes nothing.
+    bool staysAs(const Picture& picture);
 
     // Saves the picture beside the test log and says where.
     std::string keep(const Picture& picture, const std::string& name);
@@ -41,6 +55,13 @@ class ViewerDriver {
     Window window = 0;
 
   private:
+    // Waits for `count` more frames; throws if the viewer has died or none
+    // came within the deadline.
+    void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
     int pointerX_ = 0;
     int pointerY_ = 0;
+    size_t tracedLines_ = 0;
 };
+
+} // namespace testsupport

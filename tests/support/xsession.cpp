@@ -1,36 +1,56 @@
 #include "xsession.h"
 
+#include <GL/glx.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <cctype>
-#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
-Picture::Colour Picture::at(int x, int y) const {
-    const size_t i =
-        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-}
+#include "pixelformat.h"
 
-bool Picture::savePpm(const std::string& path) const {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
-    return std::fclose(out) == 0 && written;
-}
+namespace testsupport {
 
 namespace {
-// Windows of other processes may go at any moment between two requests about
-// them; such errors are expected and must not end the test.
-int ignoreXError(Display*, XErrorEvent*) {
+
+// Inside a call that expects X errors (a window of another process may go
+// between two requests about it), errors are ignored; anywhere else, each
+// fails the running test.
+int toleratedErrorScopes = 0;
+
+int reportXError(Display* display, XErrorEvent* error) {
+    if (toleratedErrorScopes > 0) {
+        return 0;
+    }
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error: " << text << " (request " << int(error->request_code) << "."
+                  << int(error->minor_code) << ", resource 0x" << std::hex << error->resourceid
+                  << ")";
     return 0;
 }
+
+class ToleratedErrors {
+  public:
+    explicit ToleratedErrors(Display* display) : display_(display) {
+        XSync(display_, False); // errors of earlier requests are not ours to hide
+        ++toleratedErrorScopes;
+    }
+    ~ToleratedErrors() {
+        XSync(display_, False);
+        --toleratedErrorScopes;
+    }
+    ToleratedErrors(const ToleratedErrors&) = delete;
+    ToleratedErrors& operator=(const ToleratedErrors&) = delete;
+
+  private:
+    Display* display_;
+};
+
 } // namespace
 
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {
@@ -39,16 +59,28 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
     }
     int event, error, major, minor;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        XCloseDisplay(display_);
         throw std::runtime_error("the X server has no XTest extension");
     }
-    XSetErrorHandler(ignoreXError);
+    if (!XDamageQueryExtension(display_, &event, &error)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+    previousHandler_ = XSetErrorHandler(reportXError);
 }
 
 XSession::~XSession() {
+    if (damage_ != 0) {
+        const ToleratedErrors windowMayHaveGone(display_);
+        XDamageDestroy(display_, damage_);
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previousHandler_);
     XCloseDisplay(display_);
 }
 
 std::string XSession::windowTitle(Window window) {
+    const ToleratedErrors windowMayHaveGone(display_);
     char* name = nullptr;
     std::string title;
     if (XFetchName(display_, window, &name) && name != nullptr) {
@@ -68,6 +100,23 @@ std::string XSession::windowClass(Window window) {
         XFree(hint.res_class);
     }
     return names;
+}
+
+bool XSession::doubleBuffered(Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes)) {
+        return false;
+    }
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(display_, VisualIDMask, &wanted, &count);
+    int doubleBuffer = 0;
+    if (visual != nullptr) {
+        glXGetConfig(display_, visual, GLX_DOUBLEBUFFER, &doubleBuffer);
+        XFree(visual);
+    }
+    return doubleBuffer != 0;
 }
 
 void XSession::blacken(Window window) {
@@ -93,7 +142,8 @@ void XSession::closeWindow(Window window) {
     XSync(display_, False);
 }
 
-Window XSession::findWindow(const std::string& title, std::chrono::milliseconds deadline) {
+Window XSession::findWindow(const std::string& title, std::chrono::milliseconds deadline,
+                            const std::function<bool()>& keepWaiting) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     do {
         Window root, parent, *children = nullptr;
@@ -101,6 +151,7 @@ Window XSession::findWindow(const std::string& title, std::chrono::milliseconds 
         Window found = 0;
         if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
             for (unsigned int i = 0; i < count && found == 0; ++i) {
+                const ToleratedErrors windowMayHaveGone(display_);
                 XWindowAttributes attributes;
                 if (windowTitle(children[i]) == title &&
                     XGetWindowAttributes(display_, children[i], &attributes) &&
@@ -114,18 +165,19 @@ Window XSession::findWindow(const std::string& title, std::chrono::milliseconds 
             return found;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    } while (std::chrono::steady_clock::now() < end && keepWaiting());
     return 0;
 }
 
 void XSession::windowGeometry(Window window, int& x, int& y, int& width, int& height) {
+    const ToleratedErrors windowMayHaveGone(display_);
     XWindowAttributes attributes{};
     Window child;
     x = y = 0;
     if (!XGetWindowAttributes(display_, window, &attributes) ||
         !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
                                &child)) {
-        attributes.width = attributes.height = 0; // the window has gone
+        attributes.width = attributes.height = 0;
     }
     width = attributes.width;
     height = attributes.height;
@@ -152,25 +204,62 @@ Picture XSession::grabScreen(int x, int y, int width, int height) {
 }
 
 Picture XSession::grabArea(Window window, int x, int y, int width, int height) {
-    XImage* image = XGetImage(display_, window, x, y, static_cast<unsigned int>(width),
-                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    XImage* image = nullptr;
+    {
+        const ToleratedErrors windowMayHaveGone(display_);
+        image = XGetImage(display_, window, x, y, static_cast<unsigned int>(width),
+                          static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    }
     Picture picture;
     if (image == nullptr) {
         return picture;
     }
+    const ChannelMask red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     picture.width = width;
     picture.height = height;
     picture.rgb.reserve(static_cast<size_t>(width * height * 3));
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
-            picture.rgb.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
-            picture.rgb.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
-            picture.rgb.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
+            picture.rgb.push_back(red.valueIn(pixel));
+            picture.rgb.push_back(green.valueIn(pixel));
+            picture.rgb.push_back(blue.valueIn(pixel));
         }
     }
     XDestroyImage(image);
     return picture;
+}
+
+void XSession::watchFrames(Window window) {
+    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+}
+
+bool XSession::drawnSinceLastAsked() {
+    // The damage drawn since the last call is taken out and looked at; no
+    // event is relied on, so none can be missed.
+    const XserverRegion drawn = XFixesCreateRegion(display_, nullptr, 0);
+    XDamageSubtract(display_, damage_, None, drawn);
+    int rectangles = 0;
+    XRectangle* parts = XFixesFetchRegion(display_, drawn, &rectangles);
+    XFree(parts);
+    XFixesDestroyRegion(display_, drawn);
+    return rectangles > 0;
+}
+
+bool XSession::waitForFrames(int count, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    drawnSinceLastAsked(); // what was drawn before this call does not count
+    for (int seen = 0; seen < count;) {
+        if (drawnSinceLastAsked()) {
+            ++seen;
+        } else if (std::chrono::steady_clock::now() > end) {
+            return false;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
 }
 
 void XSession::movePointer(int x, int y) {
@@ -214,3 +303,5 @@ void XSession::typeCharacter(char character) {
         typeKeysym(c);
     }
 }
+
+} // namespace testsupport

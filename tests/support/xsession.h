@@ -1,31 +1,21 @@
 #pragma once
 
+// GoogleTest first: Xlib's macros (None, Bool) clash with it.
+#include "picture.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
-// A window's pixels as read from the X server.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // rows from the top, three bytes a pixel
-
-    struct Colour {
-        int red, green, blue;
-    };
-    Colour at(int x, int y) const; // x from the left, y from the top
-    bool operator==(const Picture& other) const {
-        return width == other.width && height == other.height && rgb == other.rgb;
-    }
-    bool savePpm(const std::string& path) const;
-};
+namespace testsupport {
 
 // A client connection of the test's own to the X server, through which it
-// finds windows, moves them as a window manager would, reads their pixels and
-// sends real input with the XTest extension.
+// finds windows, moves them as a window manager would, reads their pixels,
+// counts the frames drawn into them and sends real input with the XTest
+// extension. While it is open, an X error on any connection of the process
+// fails the running test, except inside the calls below that expect some.
 class XSession {
   public:
     XSession();
@@ -33,13 +23,16 @@ class XSession {
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // The top-level window with this title, waited for up to the deadline;
-    // 0 if none appeared.
-    Window findWindow(const std::string& title,
-                      std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    // The top-level window with this title, waited for up to the deadline
+    // and while keepWaiting() holds; 0 if none appeared.
+    Window findWindow(
+        const std::string& title, std::chrono::milliseconds deadline = std::chrono::seconds(10),
+        const std::function<bool()>& keepWaiting = [] { return true; });
     std::string windowTitle(Window window);
     // The window's WM_CLASS as "instance/class"; empty when it has none.
     std::string windowClass(Window window);
+    // Whether the window's GLX visual has a back buffer to swap.
+    bool doubleBuffered(Window window);
     void windowGeometry(Window window, int& x, int& y, int& width, int& height);
     // Places the window's top-left corner at (x, y) on the screen and waits
     // until the server reports it there.
@@ -50,9 +43,18 @@ class XSession {
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(Window window);
 
+    // The window's pixels; an empty picture when it cannot be read (it has
+    // gone, or is not mapped).
     Picture grab(Window window);
     // A rectangle of the screen as it shows, whichever windows are there.
     Picture grabScreen(int x, int y, int width, int height);
+
+    // Frames: from watchFrames on, the drawing into the window (a buffer
+    // swap, for a GL window) is tracked. waitForFrames waits until the window
+    // has been drawn into `count` times, each after the last and all after
+    // the call, and returns false if the deadline passed first.
+    void watchFrames(Window window);
+    bool waitForFrames(int count, std::chrono::milliseconds deadline);
 
     // Input, in root-window coordinates; every call is processed by the
     // server before it returns.
@@ -69,6 +71,11 @@ class XSession {
 
   private:
     Picture grabArea(Window window, int x, int y, int width, int height);
+    bool drawnSinceLastAsked();
 
     Display* display_;
+    XErrorHandler previousHandler_;
+    unsigned long damage_ = 0;
 };
+
+} // namespace testsupport

@@ -4,9 +4,13 @@
 #include <random>
 #include <sstream>
 
+#include "capturedoutput.h"
+#include "viewerfacts.h"
 #include "viewerfixture.h"
 
 namespace {
+
+using namespace testsupport;
 
 class AbuseTest : public ViewerTest {
   protected:
@@ -57,7 +61,7 @@ TEST_F(AbuseTest, ARandomStormOfTenThousandEventsLosesNothing) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     int motions = 0;
 
-    testing::internal::CaptureStdout();
+    CapturedStdout output;
     for (int event = 0; event < 10000; ++event) {
         const int x = pick(2401) - 200, y = pick(2401) - 200; // also outside the window
         switch (pick(6)) {
@@ -81,12 +85,12 @@ TEST_F(AbuseTest, ARandomStormOfTenThousandEventsLosesNothing) {
             ASSERT_NO_FATAL_FAILURE(frame()) << "event " << event;
         }
     }
-    const std::string trace = testing::internal::GetCapturedStdout();
+    const std::string trace = output.text();
 
     std::istringstream lines(trace);
     int lineCount = 0;
     for (std::string line; std::getline(lines, line); ++lineCount) {
-        ASSERT_EQ(line.rfind("Dragging the line: ", 0), 0u) << line;
+        ASSERT_EQ(line.rfind(tracePrefix, 0), 0u) << line;
     }
     EXPECT_EQ(lineCount, motions) << "one line per drag step";
 

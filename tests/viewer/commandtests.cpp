@@ -1,12 +1,17 @@
 // Keys, idle spin and drag rotation, as flags, GL state and matrices.
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
+#include <string>
 
-#include "matrices.h"
+#include "screenwindow.h"
 #include "viewerfixture.h"
-#include "xsession.h"
 
 namespace {
+
+using namespace testsupport;
 
 class CommandTest : public ViewerTest {
   protected:
@@ -40,61 +45,117 @@ class CommandTest : public ViewerTest {
     XSession x;
 };
 
-struct KeyCase {
-    unsigned char key;
-    bool startCulling;
-    GLenum startMode;
-    bool spin, showAxes, animate, culling;
-    GLenum mode;
+// What the keys act on: the viewer's flags and GL's culling and polygon mode.
+struct ViewState {
+    bool spin = false, showAxes = true, animate = true, culling = false;
+    GLenum polygonMode = GL_FILL;
 };
 
-class KeyTest : public CommandTest, public testing::WithParamInterface<KeyCase> {};
+void PrintTo(const ViewState& state, std::ostream* out) {
+    *out << (state.spin ? "spinning" : "not spinning") << ", axes "
+         << (state.showAxes ? "shown" : "hidden") << ", animation "
+         << (state.animate ? "on" : "off") << ", culling " << (state.culling ? "on" : "off") << ", "
+         << (state.polygonMode == GL_LINE ? "wireframe" : "filled");
+}
+
+struct KeyCase {
+    unsigned char key;
+    ViewState before, after;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << "key " << int(c.key) << " from ";
+    PrintTo(c.before, out);
+}
+
+class KeyTest : public CommandTest, public testing::WithParamInterface<KeyCase> {
+  protected:
+    void setState(const ViewState& state) {
+        viewer->spin = state.spin;
+        viewer->showAxes = state.showAxes;
+        viewer->animate = state.animate;
+        state.culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        glPolygonMode(GL_FRONT_AND_BACK, state.polygonMode);
+    }
+    void expectState(const ViewState& state) {
+        EXPECT_EQ(viewer->spin, state.spin);
+        EXPECT_EQ(viewer->showAxes, state.showAxes);
+        EXPECT_EQ(viewer->animate, state.animate);
+        EXPECT_EQ(culling(), state.culling);
+        EXPECT_EQ(polygonMode(), GLint(state.polygonMode));
+    }
+};
 
 TEST_P(KeyTest, ChangesItsOwnStateOnlyAndRequestsAFrame) {
     const KeyCase& c = GetParam();
-    if (c.startCulling) {
-        glEnable(GL_CULL_FACE);
-    }
-    glPolygonMode(GL_FRONT_AND_BACK, c.startMode);
+    setState(c.before);
     const Matrix view = currentMatrix(GL_MODELVIEW_MATRIX);
 
     viewer->keyPressed(c.key);
 
-    EXPECT_EQ(viewer->spin, c.spin);
-    EXPECT_EQ(viewer->showAxes, c.showAxes);
-    EXPECT_EQ(viewer->animate, c.animate);
-    EXPECT_EQ(culling(), c.culling);
-    EXPECT_EQ(polygonMode(), GLint(c.mode));
+    expectState(c.after);
     EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), view);
     EXPECT_EQ(framesDrawnNow(), 1);
 }
 
-// Starting from the viewer's initial flags: spin off, axes and animation on.
+constexpr ViewState start{};
+constexpr ViewState culledWireframe{.culling = true, .polygonMode = GL_LINE};
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTest,
-    testing::Values(KeyCase{' ', false, GL_FILL, true, true, true, false, GL_FILL},
-                    KeyCase{'a', false, GL_FILL, false, false, true, false, GL_FILL},
-                    KeyCase{'r', false, GL_FILL, false, true, false, false, GL_FILL},
-                    KeyCase{'c', false, GL_FILL, false, true, true, true, GL_FILL},
-                    KeyCase{'c', true, GL_LINE, false, true, true, true, GL_LINE},
-                    KeyCase{'n', true, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'n', false, GL_LINE, false, true, true, false, GL_LINE},
-                    KeyCase{'l', false, GL_FILL, false, true, true, false, GL_LINE},
-                    KeyCase{'l', true, GL_LINE, false, true, true, true, GL_LINE},
-                    KeyCase{'f', false, GL_LINE, false, true, true, false, GL_FILL},
-                    KeyCase{'f', true, GL_FILL, false, true, true, true, GL_FILL},
-                    // upper case and unlisted keys: only a frame
-                    KeyCase{'Q', true, GL_LINE, false, true, true, true, GL_LINE},
-                    KeyCase{'A', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'R', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'S', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'C', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'L', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'x', false, GL_LINE, false, true, true, false, GL_LINE},
-                    KeyCase{'0', false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{'\r', true, GL_FILL, false, true, true, true, GL_FILL},
-                    KeyCase{0, false, GL_FILL, false, true, true, false, GL_FILL},
-                    KeyCase{255, false, GL_FILL, false, true, true, false, GL_FILL}));
+    testing::Values(
+        KeyCase{' ', start, {.spin = true}}, KeyCase{' ', {.spin = true}, start},
+        KeyCase{'a', start, {.showAxes = false}}, KeyCase{'a', {.showAxes = false}, start},
+        KeyCase{'r', start, {.animate = false}}, KeyCase{'r', {.animate = false}, start},
+        KeyCase{'c', start, {.culling = true}}, KeyCase{'c', culledWireframe, culledWireframe},
+        KeyCase{'n', {.culling = true}, start},
+        KeyCase{'n', {.polygonMode = GL_LINE}, {.polygonMode = GL_LINE}},
+        KeyCase{'l', start, {.polygonMode = GL_LINE}},
+        KeyCase{'l', culledWireframe, culledWireframe},
+        KeyCase{'f', {.polygonMode = GL_LINE}, start},
+        KeyCase{'f', {.culling = true}, {.culling = true}},
+        // Upper case is not a command: only a frame.
+        KeyCase{'Q', culledWireframe, culledWireframe}, KeyCase{'A', start, start},
+        KeyCase{'R', start, start}, KeyCase{'L', start, start},
+        KeyCase{'F', {.polygonMode = GL_LINE}, {.polygonMode = GL_LINE}},
+        KeyCase{'C', start, start}, KeyCase{'N', {.culling = true}, {.culling = true}},
+        KeyCase{' ', culledWireframe, {.spin = true, .culling = true, .polygonMode = GL_LINE}}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        const unsigned char key = info.param.key;
+        return (std::isalpha(key) ? std::string(1, static_cast<char>(key))
+                                  : "code" + std::to_string(key)) +
+               "_" + std::to_string(info.index);
+    });
+
+// The keys of the controls table; every other code of the 256 is no command.
+constexpr unsigned char commandKeys[] = {27, 'q', ' ', 'a', 'r', 'c', 'n', 'l', 'f'};
+
+// Each code on its own, from the same state, so that a key that does
+// something cannot hide behind a later one that undoes it.
+TEST_F(CommandTest, EveryOtherKeyCodeOnlyRequestsAFrame) {
+    const Matrix view = currentMatrix(GL_MODELVIEW_MATRIX);
+    const Matrix projection = currentMatrix(GL_PROJECTION_MATRIX);
+    for (int code = 0; code < 256; ++code) {
+        const unsigned char key = static_cast<unsigned char>(code);
+        if (std::find(std::begin(commandKeys), std::end(commandKeys), key) !=
+            std::end(commandKeys)) {
+            continue;
+        }
+        SCOPED_TRACE("key code " + std::to_string(code));
+        viewer->keyPressed(key);
+        EXPECT_FALSE(viewer->spin);
+        EXPECT_TRUE(viewer->showAxes);
+        EXPECT_TRUE(viewer->animate);
+        EXPECT_FALSE(culling());
+        EXPECT_EQ(polygonMode(), GL_FILL);
+        EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), view);
+        EXPECT_EQ(currentMatrix(GL_PROJECTION_MATRIX), projection);
+        EXPECT_EQ(framesDrawnNow(), 1);
+        if (HasFailure()) {
+            return; // the first key that does something is enough
+        }
+    }
+}
 
 TEST_F(CommandTest, TogglesComeBackAfterTwoPresses) {
     const float steeringBefore = steeringAngle;
@@ -139,6 +200,10 @@ TEST_F(CommandTest, IdleTurnsTheSceneOneDegreeWhileSpinningAndAlwaysRequestsAFra
 struct DragCase {
     double dx, dy, degrees;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << "drag " << c.dx << ", " << c.dy;
+}
 
 class DragTest : public CommandTest, public testing::WithParamInterface<DragCase> {};
 

@@ -1,9 +1,11 @@
 // Face culling as what it changes in the frame the viewer draws.
 
-#include "feedback.h"
+#include "glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {
+
+using namespace testsupport;
 
 TEST_F(ViewerTest, CDropsExactlyTheFacesTurnedAwayAndNBringsThemBack) {
     startViewer();
@@ -29,10 +31,10 @@ TEST_F(ViewerTest, CDropsExactlyTheFacesTurnedAwayAndNBringsThemBack) {
     ASSERT_FALSE(unculled.empty());
     EXPECT_GT(unculled.size() - facingTheViewer.size(), unculled.size() / 3)
         << "a broad share of the frame faces away";
-    EXPECT_TRUE(culled == facingTheViewer)
+    EXPECT_PRED_FORMAT2(sameDrawing, facingTheViewer, culled)
         << culled.size() << " polygons left of " << unculled.size() << ", "
         << facingTheViewer.size() << " facing the viewer";
-    EXPECT_TRUE(restored == unculled);
+    EXPECT_PRED_FORMAT2(sameDrawing, unculled, restored);
 }
 
 } // namespace

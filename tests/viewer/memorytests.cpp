@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace testsupport;
+
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -43,18 +45,21 @@ TEST_F(ViewerTest, TwentyThousandFramesKeepTheMemoryFlat) {
         idleCallback();
         displayCallback();
     };
-    for (int i = 0; i < 2000; ++i) {
+    // After a warm-up, two halves of 9,000 frames each. A leak grows the
+    // memory in both; a one-off step (a driver's pool growing once) in one.
+    long resident[3] = {};
+    for (int i = 0; i < 20000; ++i) {
+        if (i == 2000 || i == 11000) {
+            resident[i == 2000 ? 0 : 1] = residentKilobytes();
+        }
         frame();
     }
-    const long afterTwoThousand = residentKilobytes();
-    for (int i = 2000; i < 20000; ++i) {
-        frame();
-    }
+    resident[2] = residentKilobytes();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    const long afterTwentyThousand = residentKilobytes();
-    EXPECT_LE(afterTwentyThousand - afterTwoThousand, 1024)
-        << afterTwoThousand << " kB after 2000 frames, " << afterTwentyThousand
-        << " kB after 20000";
+    const long limit = 512; // kB a half: a leak of 57 bytes a frame passes it
+    EXPECT_FALSE(resident[1] - resident[0] > limit && resident[2] - resident[1] > limit)
+        << "the memory grew in both halves: " << resident[0] << " kB after 2,000 frames, "
+        << resident[1] << " kB after 11,000, " << resident[2] << " kB after 20,000";
 }
 
 } // namespace

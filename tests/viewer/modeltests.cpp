@@ -5,10 +5,12 @@
 #include <cmath>
 #include <map>
 
-#include "feedback.h"
+#include "glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {
+
+using namespace testsupport;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -73,6 +75,10 @@ struct PartCase {
     Range expected[3];
     Ends ends; // capped: a vertex lies on the axis a, at the centre of b and c
 };
+
+void PrintTo(const PartCase& part, std::ostream* out) {
+    *out << part.name;
+}
 
 constexpr double frontAxle = -0.5, rearAxle = 0.3; // world x of the axles
 constexpr double wheelScale = 0.2;
@@ -326,6 +332,23 @@ TEST_F(ModelTest, OnlyTheFrontAssemblySteers) {
     EXPECT_NEAR(bar[2].high, 0.25 * c + 0.0375 * s, 1e-3);
     EXPECT_NEAR(bar[0].low, -0.5 - 0.25 * s - 0.0375 * c, 1e-3);
 
+    // Which way it turns: a positive angle turns about +y, counter-clockwise
+    // seen from above, so the handlebar's +z end swings towards +x and the
+    // back of the front tyre (towards the deck, +x) towards -z.
+    Range barEnd, tyreBack;
+    for (const FeedbackVertex& v : polygonVerticesColoured(turned, 1.0f, 0.5f, 0.5f)) {
+        if (v.z > 0.2) {
+            barEnd.widen(v.x);
+        }
+    }
+    for (const FeedbackVertex& v : polygonVerticesColoured(turned, 0.1f, 0.1f, 0.1f)) {
+        if (v.x < -0.2 && v.x - -0.5 > 0.2 * c && std::fabs(v.y) < 0.02) {
+            tyreBack.widen(v.z);
+        }
+    }
+    EXPECT_NEAR((barEnd.low + barEnd.high) / 2, -0.5 + 0.25 * s, 0.02) << "the handlebar's +z end";
+    EXPECT_LT(tyreBack.high, 0) << "the back of the front tyre";
+
     // The body (rear wheel, deck, rails, down tube) stays where it was: every
     // vertex of the rear half is unchanged.
     auto rearHalf = [](const std::vector<FeedbackPrimitive>& drawn) {
@@ -341,7 +364,7 @@ TEST_F(ModelTest, OnlyTheFrontAssemblySteers) {
     };
     const auto before = rearHalf(straight);
     EXPECT_FALSE(before.empty());
-    EXPECT_TRUE(before == rearHalf(turned));
+    EXPECT_EQ(before, rearHalf(turned));
 }
 
 // The direction of each of a wheel's ten spokes, from the centres of their
@@ -393,6 +416,10 @@ struct WheelStep {
     bool animate;
     double after;
 };
+
+void PrintTo(const WheelStep& step, std::ostream* out) {
+    *out << step.before << (step.animate ? ", animated" : ", still");
+}
 
 class WheelAngleTest : public ViewerTest, public testing::WithParamInterface<WheelStep> {};
 
@@ -457,7 +484,7 @@ TEST_F(ModelTest, FrozenFramesAreIdentical) {
     EXPECT_EQ(steeringAngle, 12.5f);
     EXPECT_EQ(steeringStep, -0.5f);
     EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(first == second);
+    EXPECT_PRED_FORMAT2(sameDrawing, first, second);
 }
 
 TEST_F(ModelTest, CapsAreTheOnlyDifferenceOfACappedCylinder) {
@@ -484,6 +511,50 @@ TEST_F(ModelTest, CapsAreTheOnlyDifferenceOfACappedCylinder) {
     }
     EXPECT_GT(atBase, 0u);
     EXPECT_EQ(atBase, atTop);
+}
+
+// How finely each primitive is cut, as the polygons it hands to GL: Mesa
+// hands each quadrilateral of a strip on as two triangles.
+struct PrimitiveCase {
+    const char* name;
+    void (*draw)(VehicleViewer&);
+    size_t polygons;
+};
+
+void PrintTo(const PrimitiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrimitiveTest : public ModelTest, public testing::WithParamInterface<PrimitiveCase> {};
+
+TEST_P(PrimitiveTest, HandsGLItsPolygons) {
+    const PrimitiveCase& c = GetParam();
+    const auto drawn = captureFeedback([&] { c.draw(*viewer); }, 2.0);
+    EXPECT_EQ(primitivesOfKind(drawn, FeedbackPrimitive::polygon).size(), c.polygons);
+    EXPECT_EQ(drawn.size(), c.polygons) << "and nothing else";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, PrimitiveTest,
+    testing::Values(
+        // A wall of 8 slices and 1 stack.
+        PrimitiveCase{"openCylinder", [](VehicleViewer& v) { v.drawCylinder(false); }, 8 * 1 * 2},
+        // The wall and two caps of 8 slices, a fan of triangles each.
+        PrimitiveCase{"cappedCylinder", [](VehicleViewer& v) { v.drawCylinder(true); },
+                      8 * 1 * 2 + 2 * 8},
+        // A tube of 18 sides around a circle of 20 rings.
+        PrimitiveCase{"ring", [](VehicleViewer& v) { v.drawRing(0.7, 0.8); }, 18 * 20 * 2},
+        PrimitiveCase{"box", [](VehicleViewer& v) { v.drawBox(); }, 6 * 2}),
+    [](const testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
+
+// The README quotes this count. Each wheel: a capped hub (32), ten open
+// spokes (16 each) and two rings (720 each); the front: three capped tubes
+// and three open ones; the body: the deck (12), three capped tubes and the
+// reflector (1); and the slab (12): 2 x 1632 + 144 + 109 + 12.
+TEST_F(ModelTest, AFrameHands3529PolygonsToGL) {
+    startViewer();
+    viewer->animate = false;
+    EXPECT_EQ(primitivesOfKind(frame(), FeedbackPrimitive::polygon).size(), 3529u);
 }
 
 TEST_F(ViewerTest, QuadricsAreMadeOnceAndReused) {

@@ -1,9 +1,11 @@
 // The frame as it reaches the screen, read back from the window itself.
 
+#include "screenwindow.h"
 #include "viewerfixture.h"
-#include "xsession.h"
 
 namespace {
+
+using namespace testsupport;
 
 TEST_F(ViewerTest, EachFrameIsPresentedByItsBufferSwap) {
     XSession x;
@@ -22,10 +24,7 @@ TEST_F(ViewerTest, EachFrameIsPresentedByItsBufferSwap) {
 
     const Picture picture = x.grab(window);
     ASSERT_EQ(picture.width, 400);
-    const Picture::Colour corner = picture.at(2, 2);
-    EXPECT_EQ(corner.red, 255);
-    EXPECT_EQ(corner.green, 255);
-    EXPECT_EQ(corner.blue, 255);
+    EXPECT_EQ(picture.at(2, 2), (Picture::Colour{255, 255, 255})) << "the white background";
     const Picture::Colour slab = picture.at(200, 300);
     EXPECT_LT(slab.red, slab.green) << "the green slab below the centre";
     EXPECT_LT(slab.blue, slab.green);

@@ -2,11 +2,12 @@
 
 #include <array>
 
-#include "feedback.h"
-#include "matrices.h"
+#include "glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {
+
+using namespace testsupport;
 
 TEST_F(ViewerTest, InitSetsLightMaterialDepthShadingCameraAndBackground) {
     viewer->init();
@@ -43,6 +44,14 @@ struct Size {
     unsigned int width, height;
 };
 
+void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+std::string sizeName(const testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
 class ReshapeTest : public ViewerTest, public testing::WithParamInterface<Size> {};
 
 TEST_P(ReshapeTest, SetsTheWholeWindowViewportAndA40DegreePerspective) {
@@ -63,7 +72,8 @@ TEST_P(ReshapeTest, SetsTheWholeWindowViewportAndA40DegreePerspective) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReshapeTest,
                          testing::Values(Size{400, 400}, Size{400, 200}, Size{200, 400}, Size{1, 1},
-                                         Size{2000, 3}, Size{3, 2000}));
+                                         Size{2000, 3}, Size{3, 2000}),
+                         sizeName);
 
 class ZeroReshapeTest : public ViewerTest, public testing::WithParamInterface<Size> {};
 
@@ -83,7 +93,7 @@ TEST_P(ZeroReshapeTest, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZeroReshapeTest,
-                         testing::Values(Size{0, 300}, Size{300, 0}, Size{0, 0}));
+                         testing::Values(Size{0, 300}, Size{300, 0}, Size{0, 0}), sizeName);
 
 struct FrameState {
     const char* name;
@@ -91,6 +101,10 @@ struct FrameState {
     GLenum polygonMode;
     bool cull;
 };
+
+void PrintTo(const FrameState& state, std::ostream* out) {
+    *out << state.name;
+}
 
 class FrameTest : public ViewerTest, public testing::WithParamInterface<FrameState> {};
 
@@ -153,8 +167,8 @@ TEST_F(ViewerTest, AxesAreThreeColouredLinesThatOnlyTheirFlagRemoves) {
     }
 
     EXPECT_TRUE(primitivesOfKind(withoutAxes, FeedbackPrimitive::line).empty());
-    EXPECT_TRUE(primitivesOfKind(withAxes, FeedbackPrimitive::polygon) ==
-                primitivesOfKind(withoutAxes, FeedbackPrimitive::polygon));
+    EXPECT_PRED_FORMAT2(sameDrawing, primitivesOfKind(withAxes, FeedbackPrimitive::polygon),
+                        primitivesOfKind(withoutAxes, FeedbackPrimitive::polygon));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include "testwindow.h"
+#include "glstate.h"
+#include "glwindow.h"
 #include "vehiclemodel.h"
 #include "vehicleviewer.h"
 
@@ -22,8 +23,8 @@ class CountingViewer : public VehicleViewer {
 class ViewerTest : public testing::Test {
   protected:
     void SetUp() override {
-        ensureTestWindow();
-        resetGlState();
+        testsupport::ensureTestWindow();
+        testsupport::resetGlState();
         wheelAngle = 0.0;
         steeringAngle = 0.0f;
         steeringStep = 0.5f;
@@ -34,12 +35,6 @@ class ViewerTest : public testing::Test {
     void startViewer() {
         viewer->init();
         viewer->reshape(400, 400);
-    }
-
-    static GLint modelViewDepth() {
-        GLint depth = 0;
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-        return depth;
     }
 
     std::unique_ptr<CountingViewer> viewer;

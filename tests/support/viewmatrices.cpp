@@ -1,9 +1,9 @@
-#include "matrices.h"
-
-#include <GL/gl.h>
+#include "viewmatrices.h"
 
 #include <cmath>
 #include <sstream>
+
+namespace testsupport {
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
@@ -70,25 +70,19 @@ Matrix lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double cent
     return m;
 }
 
-Matrix perspective(double fovyDegrees, double aspect, double near, double far) {
+Matrix perspective(double fovyDegrees, double aspect, double nearPlane, double farPlane) {
     const double f = 1 / std::tan(fovyDegrees * pi / 360);
     Matrix m{};
     at(m, 0, 0) = f / aspect;
     at(m, 1, 1) = f;
-    at(m, 2, 2) = (far + near) / (near - far);
-    at(m, 2, 3) = 2 * far * near / (near - far);
+    at(m, 2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+    at(m, 2, 3) = 2 * farPlane * nearPlane / (nearPlane - farPlane);
     at(m, 3, 2) = -1;
     return m;
 }
 
 Matrix viewerCamera() {
     return lookAt(0, 1, 3, 0, 0, 0, 0, 1, 0);
-}
-
-Matrix currentMatrix(unsigned int which) {
-    Matrix m{};
-    glGetDoublev(which, m.data());
-    return m;
 }
 
 double maxDifference(const Matrix& a, const Matrix& b) {
@@ -108,3 +102,5 @@ std::string toString(const Matrix& m) {
     }
     return out.str();
 }
+
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "childprocess.h"
+#include "viewerprocess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,13 +9,56 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+namespace testsupport {
+
+std::vector<std::string> viewerCommand() {
+    const char* command = std::getenv("SCOOTER_VIEWER");
+    std::istringstream words(command != nullptr && *command != '\0' ? command
+                                                                    : SCOOTER_VIEWER_DEFAULT);
+    std::vector<std::string> argv;
+    for (std::string word; words >> word;) {
+        argv.push_back(word);
+    }
+    return argv;
+}
+
+namespace {
+
+std::string commandLine(const std::vector<std::string>& command) {
+    std::string line;
+    for (const std::string& word : command) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}
+
+// The command as execvp wants it; the strings must outlive the result.
+std::vector<char*> argumentsOf(std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+} // namespace
+
 ViewerProcess::ViewerProcess(Output output) {
+    std::vector<std::string> command = viewerCommand();
+    const std::vector<char*> argv = argumentsOf(command);
     int pipeFds[2] = {-1, -1};
-    if ((output == Output::pipe || output == Output::brokenPipe) &&
-        pipe2(pipeFds, O_CLOEXEC) != 0) {
+    int execFailure[2] = {-1, -1}; // carries errno from a failed exec
+    if (((output == Output::pipe || output == Output::brokenPipe) &&
+         pipe2(pipeFds, O_CLOEXEC) != 0) ||
+        pipe2(execFailure, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t parent = getpid();
@@ -41,21 +84,35 @@ ViewerProcess::ViewerProcess(Output output) {
             close(STDOUT_FILENO);
             break;
         }
-        char path[] = SCOOTER_VIEWER_PATH;
-        char* argv[] = {path, nullptr};
-        execv(path, argv);
+        execvp(argv[0], argv.data());
+        const int error = errno;
+        (void)!write(execFailure[1], &error, sizeof error);
         _exit(127);
     }
+    close(execFailure[1]);
     if (pipeFds[1] != -1) {
         close(pipeFds[1]);
     }
     if (pid_ < 0) {
-        throw std::runtime_error("cannot start " SCOOTER_VIEWER_PATH);
+        close(execFailure[0]);
+        throw std::runtime_error("cannot start " + commandLine(command) + ": fork failed");
     }
+    // The pipe closes on a successful exec, or brings the exec's errno.
+    int error = 0;
+    ssize_t got;
+    while ((got = read(execFailure[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(execFailure[0]);
     if (output == Output::pipe) {
         outputFd_ = pipeFds[0];
     } else if (pipeFds[0] != -1) {
         close(pipeFds[0]);
+    }
+    if (got == sizeof error) {
+        waitpid(pid_, &waitStatus_, 0);
+        reaped_ = true;
+        throw std::runtime_error("cannot run " + commandLine(command) + ": " +
+                                 std::strerror(error) + " (set SCOOTER_VIEWER to the viewer)");
     }
 }
 
@@ -138,6 +195,8 @@ std::string readAll(int fd) {
 } // namespace
 
 FinishedRun runViewerToEnd(const char* display, std::chrono::milliseconds deadline) {
+    std::vector<std::string> command = viewerCommand();
+    const std::vector<char*> argv = argumentsOf(command);
     int output[2], errors[2];
     if (pipe2(output, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -150,16 +209,17 @@ FinishedRun runViewerToEnd(const char* display, std::chrono::milliseconds deadli
     const std::string previous = getenv("DISPLAY") ? getenv("DISPLAY") : "";
     const bool hadDisplay = getenv("DISPLAY") != nullptr;
     display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
-    char path[] = SCOOTER_VIEWER_PATH;
-    char* argv[] = {path, nullptr};
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     hadDisplay ? setenv("DISPLAY", previous.c_str(), 1) : unsetenv("DISPLAY");
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     close(errors[1]);
     if (spawned != 0) {
-        throw std::runtime_error("cannot start " SCOOTER_VIEWER_PATH);
+        close(output[0]);
+        close(errors[0]);
+        throw std::runtime_error("cannot run " + commandLine(command) + ": " +
+                                 std::strerror(spawned));
     }
 
     FinishedRun run;
@@ -180,3 +240,5 @@ FinishedRun runViewerToEnd(const char* display, std::chrono::milliseconds deadli
     run.errors = readAll(errors[0]);
     return run;
 }
+
+} // namespace testsupport

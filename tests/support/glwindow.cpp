@@ -1,17 +1,16 @@
-#include "testwindow.h"
+#include "glwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
-#include <string>
 #include <thread>
 
 #include <unistd.h>
 
 #include "glutapplication.h"
-#include "xsession.h"
+
+namespace testsupport {
 
 namespace {
 
@@ -22,7 +21,6 @@ class HostApplication : public GlutApplication {
     void reshape(unsigned int, unsigned int) override {}
 };
 
-// What GLUT last reported of the window's visibility.
 int windowStatus = GLUT_HIDDEN;
 
 } // namespace
@@ -45,45 +43,8 @@ std::string testWindowTitle() {
     return "viewer test window " + std::to_string(getpid());
 }
 
-Window placeTestWindowOnScreen(XSession& x) {
-    const Window window = x.findWindow(testWindowTitle());
-    if (window != 0) {
-        x.moveWindow(window, testWindowLeft, testWindowTop);
-        if (!pumpEventsUntil([] { return windowStatus == GLUT_FULLY_RETAINED; })) {
-            ADD_FAILURE() << "the test window is not fully visible on screen";
-        }
-    }
-    return window;
-}
-
-void finishFrameOnScreen() {
-    glFinish();
-    XSync(glXGetCurrentDisplay(), False);
-}
-
-void resetGlState() {
-    for (GLenum cap :
-         {GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE, GL_COLOR_MATERIAL, GL_DEPTH_TEST, GL_CULL_FACE}) {
-        glDisable(cap);
-    }
-    const GLfloat black[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const GLfloat alongZ[] = {0.0f, 0.0f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, black);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_POSITION, alongZ);
-    // Not GL's default, and harmless when enabled before it is set again.
-    glColorMaterial(GL_BACK, GL_DIFFUSE);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glViewport(0, 0, 400, 400);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+int testWindowStatus() {
+    return windowStatus;
 }
 
 void pumpPendingEvents() {
@@ -101,3 +62,5 @@ bool pumpEventsUntil(const std::function<bool()>& done, std::chrono::millisecond
     }
     return true;
 }
+
+} // namespace testsupport

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <ostream>
 #include <vector>
+
+namespace testsupport {
 
 // What GL's feedback mode reports of a drawing: the primitives it rasterises,
 // with their vertices back in the drawing's own coordinates and the colours
@@ -43,3 +48,14 @@ std::vector<FeedbackPrimitive> primitivesOfKind(const std::vector<FeedbackPrimit
 // Every polygon vertex whose colour is (red, green, blue) within 1e-3.
 std::vector<FeedbackVertex> polygonVerticesColoured(const std::vector<FeedbackPrimitive>& frame,
                                                     float red, float green, float blue);
+
+// Passes when both drawings are the same primitives with the same vertices;
+// otherwise names the first primitive that differs. For EXPECT_PRED_FORMAT2.
+testing::AssertionResult sameDrawing(const char* expectedText, const char* actualText,
+                                     const std::vector<FeedbackPrimitive>& expected,
+                                     const std::vector<FeedbackPrimitive>& actual);
+
+void PrintTo(const FeedbackVertex& vertex, std::ostream* out);
+void PrintTo(const FeedbackPrimitive& primitive, std::ostream* out);
+
+} // namespace testsupport

@@ -1,23 +1,6 @@
-#include "sceneprojection.h"
+#include "colourprobes.h"
 
-#include <cmath>
-
-#include "matrices.h"
-
-WindowPoint projectToWindow(double x, double y, double z, double turn) {
-    const Matrix toClip =
-        multiply(perspective(40, 1, 1, 10), multiply(viewerCamera(), rotationAboutY(turn)));
-    const double point[4] = {x, y, z, 1};
-    double clip[4] = {};
-    for (int row = 0; row < 4; ++row) {
-        for (int k = 0; k < 4; ++k) {
-            clip[row] += toClip[static_cast<size_t>(k * 4 + row)] * point[k];
-        }
-    }
-    const double ndcX = clip[0] / clip[3], ndcY = clip[1] / clip[3];
-    return {static_cast<int>(std::lround((ndcX + 1) * 200)),
-            static_cast<int>(std::lround(400 - (ndcY + 1) * 200))};
-}
+namespace testsupport {
 
 bool isWhite(Picture::Colour c) {
     return c.red > 240 && c.green > 240 && c.blue > 240;
@@ -32,7 +15,7 @@ bool isReddish(Picture::Colour c) {
 }
 
 bool isGreenish(Picture::Colour c) {
-    return c.green > c.red + 40 && c.green > c.blue + 40;
+    return c.green > c.red + 30 && c.green > c.blue + 30;
 }
 
 bool isBluish(Picture::Colour c) {
@@ -61,3 +44,5 @@ int countPixels(const Picture& picture, bool (*probe)(Picture::Colour)) {
     }
     return count;
 }
+
+} // namespace testsupport

@@ -1,16 +1,16 @@
-#include "feedback.h"
+#include "glfeedback.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
+
+namespace testsupport {
 
 namespace {
 constexpr int viewportSize = 400;
 constexpr int floatsPerVertex = 7; // x, y, z, then RGBA
-} // namespace
-
-namespace {
 
 // Runs draw() in feedback mode and returns what GL reports, each vertex
 // passed through toDrawing (window x, y, depth, colour) first.
@@ -32,6 +32,14 @@ std::vector<FeedbackPrimitive> feedbackOf(const std::function<void()>& draw, ToD
         FeedbackPrimitive primitive{FeedbackPrimitive::point, {}};
         GLint count = 0;
         switch (token) {
+        case GL_PASS_THROUGH_TOKEN: // the marker given to glPassThrough
+            ++i;
+            continue;
+        case GL_BITMAP_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN: // the raster position: one vertex, not kept
+            i += floatsPerVertex;
+            continue;
         case GL_POINT_TOKEN:
             count = 1;
             break;
@@ -44,9 +52,8 @@ std::vector<FeedbackPrimitive> feedbackOf(const std::function<void()>& draw, ToD
             primitive.kind = FeedbackPrimitive::polygon;
             count = static_cast<GLint>(b(i++));
             break;
-        default: // bitmap, pixel and pass-through tokens: one vertex, not kept
-            i += floatsPerVertex;
-            continue;
+        default:
+            throw std::runtime_error("unknown feedback token " + std::to_string(token));
         }
         for (GLint v = 0; v < count; ++v, i += floatsPerVertex) {
             primitive.vertices.push_back(
@@ -127,3 +134,43 @@ std::vector<FeedbackVertex> polygonVerticesColoured(const std::vector<FeedbackPr
     }
     return found;
 }
+
+void PrintTo(const FeedbackVertex& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ", " << v.z << ") in (" << v.red << ", " << v.green << ", "
+         << v.blue << ")";
+}
+
+void PrintTo(const FeedbackPrimitive& primitive, std::ostream* out) {
+    static const char* const kinds[] = {"point", "line", "polygon"};
+    *out << kinds[primitive.kind] << " of " << primitive.vertices.size() << " vertices";
+    for (const FeedbackVertex& v : primitive.vertices) {
+        *out << " ";
+        PrintTo(v, out);
+    }
+}
+
+testing::AssertionResult sameDrawing(const char* expectedText, const char* actualText,
+                                     const std::vector<FeedbackPrimitive>& expected,
+                                     const std::vector<FeedbackPrimitive>& actual) {
+    if (expected == actual) {
+        return testing::AssertionSuccess();
+    }
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) {
+        ++i;
+    }
+    std::ostringstream what;
+    what << actualText << " is not the drawing of " << expectedText << ": " << actual.size()
+         << " primitives against " << expected.size() << "; the first to differ is number " << i;
+    if (i < expected.size()) {
+        what << "\n  expected ";
+        PrintTo(expected[i], &what);
+    }
+    if (i < actual.size()) {
+        what << "\n  actual   ";
+        PrintTo(actual[i], &what);
+    }
+    return testing::AssertionFailure() << what.str();
+}
+
+} // namespace testsupport

@@ -5,9 +5,18 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
-// The built viewer run as a child process, with its standard output on a
-// pipe (or elsewhere, to test what it does when nobody can read it).
+namespace testsupport {
+
+// The command that starts the viewer: the words of the environment variable
+// SCOOTER_VIEWER when it is set (an installed binary, or an emulator and the
+// program it runs), else the executable this build made.
+std::vector<std::string> viewerCommand();
+
+// The viewer run as a child process, with its standard output on a pipe (or
+// elsewhere, to test what it does when nobody can read it). The constructor
+// throws when the command cannot be run at all.
 class ViewerProcess {
   public:
     enum class Output {
@@ -53,3 +62,5 @@ struct FinishedRun {
 // and waits up to the deadline for it to end (killing it after that).
 FinishedRun runViewerToEnd(const char* display,
                            std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+} // namespace testsupport

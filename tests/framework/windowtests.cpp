@@ -1,0 +1,47 @@
+// The window the framework opens, as the X server sees it.
+
+#include <gtest/gtest.h>
+
+#include "freshprocess.h"
+#include "glutapplication.h"
+#include "xsession.h" // after GoogleTest: Xlib's macros clash with it
+
+#include <GL/freeglut.h>
+
+namespace {
+
+using namespace testsupport;
+
+class EmptyApplication : public GlutApplication {
+  public:
+    void display() override {}
+    void reshape(unsigned int, unsigned int) override {}
+};
+
+class BufferingTest : public testing::TestWithParam<bool> {};
+
+// Only a double-buffered window presents whole frames; a single-buffered one
+// draws the same pictures here but flickers on a real screen.
+TEST_P(BufferingTest, TheWindowHasTheBufferingAskedFor) {
+    const bool doubleBuffered = GetParam();
+    inFreshProcess([doubleBuffered] {
+        EmptyApplication application;
+        const std::string title = doubleBuffered ? "double-buffered test" : "single-buffered test";
+        application.openWindow(title.c_str(), doubleBuffered, 100, 100);
+        XSession x;
+        Window window = 0;
+        for (int pass = 0; pass < 2000 && window == 0; ++pass) {
+            glutMainLoopEvent();
+            window = x.findWindow(title, std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(window, 0u) << "the window did not appear";
+        EXPECT_EQ(x.doubleBuffered(window), doubleBuffered);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BufferingTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "double" : "single";
+                         });
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "screenwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include "glwindow.h"
+
+namespace testsupport {
+
+Window placeTestWindowOnScreen(XSession& x) {
+    const Window window = x.findWindow(testWindowTitle());
+    if (window != 0) {
+        x.moveWindow(window, testWindowLeft, testWindowTop);
+        if (!pumpEventsUntil([] { return testWindowStatus() == GLUT_FULLY_RETAINED; })) {
+            ADD_FAILURE() << "the test window is not fully visible on screen";
+        }
+    }
+    return window;
+}
+
+void finishFrameOnScreen() {
+    glFinish();
+    XSync(glXGetCurrentDisplay(), False);
+}
+
+} // namespace testsupport
