@@ -34,6 +34,7 @@ void GlutApplication::openWindow(const char* title, bool doubleBuffered, int wid
 
     // freeglut needs its initialisation call first. It gets the program's
     // name alone, which its messages then start with; no option is parsed.
+    prepareToolkit();
     char* name = programName();
     int argc = 1;
     char* argv[] = {name, nullptr};

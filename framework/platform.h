@@ -11,6 +11,12 @@
 // in "\n" alone, and a program started from a terminal writes to it.
 void protectStandardStreams();
 
+// Clears, before freeglut starts, what would mislead it on this system. On
+// Windows that is DISPLAY, an X variable that Wine hands on to the program:
+// freeglut would take it for a display device's name and warn that there is
+// none. On Linux there is nothing to clear.
+void prepareToolkit();
+
 // The program's file name without its folder (and without ".exe"), which
 // freeglut's messages start with.
 char* programName();

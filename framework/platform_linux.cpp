@@ -18,6 +18,8 @@ void protectStandardStreams() {
     }
 }
 
+void prepareToolkit() {}
+
 char* programName() {
     return program_invocation_short_name;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -40,6 +41,10 @@ void protectStandardStreams() {
     // A failed write (no stream, a closed pipe, a full disk) only fails:
     // Windows raises no signal for it.
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+void prepareToolkit() {
+    _putenv("DISPLAY=");
 }
 
 char* programName() {
