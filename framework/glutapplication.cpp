@@ -2,10 +2,7 @@
 
 #include <GL/glut.h>
 
-#include <cerrno> // program_invocation_short_name
-
-#include "processstreams.h"
-#include "windowclass.h"
+#include "platform.h"
 
 GlutApplication* currentApplication = nullptr;
 int lastMouseX = 0;
@@ -37,15 +34,16 @@ void GlutApplication::openWindow(const char* title, bool doubleBuffered, int wid
 
     // freeglut needs its initialisation call first. It gets the program's
     // name alone, which its messages then start with; no option is parsed.
-    char* programName = program_invocation_short_name;
+    prepareToolkit();
+    char* name = programName();
     int argc = 1;
-    char* argv[] = {programName, nullptr};
+    char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
 
     glutInitDisplayMode(GLUT_RGB | GLUT_DEPTH | (doubleBuffered ? GLUT_DOUBLE : GLUT_SINGLE));
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
-    setWindowClass(programName);
+    identifyWindow(name);
 
     glutDisplayFunc(displayCallback);
     glutReshapeFunc(reshapeCallback);

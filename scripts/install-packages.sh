@@ -9,6 +9,8 @@
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
 #   install-packages.sh chroot   what making a Debian chroot uses
+#   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
+#                                fetching, checking and testing the Windows build use
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
@@ -25,8 +27,12 @@ package)
     ;;
 pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git) ;;
+windows)
+    wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
+        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool)
+    ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench|format|package|pictures|chroot" >&2
+    echo "usage: $0 viewer|tests|clang|bench|format|package|pictures|chroot|windows" >&2
     exit 2
     ;;
 esac

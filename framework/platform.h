@@ -1,0 +1,28 @@
+#pragma once
+
+// What the framework does differently on each system: one source file per
+// system implements this header, and the build picks the one.
+
+// Makes writes to standard output and error safe whatever they are connected
+// to: a closed stream, a pipe whose reader has gone or a full device loses
+// the output while the program carries on. On Linux a closed standard stream
+// is reopened on /dev/null, so that no later file, such as the X connection,
+// takes its descriptor; on Windows standard output is binary, so a line ends
+// in "\n" alone, and a program started from a terminal writes to it.
+void protectStandardStreams();
+
+// Clears, before freeglut starts, what would mislead it on this system. On
+// Windows that is DISPLAY, an X variable that Wine hands on to the program:
+// freeglut would take it for a display device's name and warn that there is
+// none. On Linux there is nothing to clear.
+void prepareToolkit();
+
+// The program's file name without its folder (and without ".exe"), which
+// freeglut's messages start with.
+char* programName();
+
+// Gives the current GLUT window what ties it to the program on the desktop,
+// which freeglut leaves out: on X the class hint WM_CLASS, instance and class
+// both `name`, for the launcher and the icon; on Windows the program's icon
+// at the title bar's size as well as the large one.
+void identifyWindow(char* name);
