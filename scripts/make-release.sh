@@ -49,7 +49,8 @@ fi
 
 mkdir -p build/release
 tarball=build/release/$name.tar.gz
-git archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 >"$tarball.part"
+# Modes as a umask of 022 leaves them, whatever git's tar.umask says here.
+git -c tar.umask=0022 archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 >"$tarball.part"
 mv "$tarball.part" "$tarball"
 (cd build/release && sha256sum "$name.tar.gz" >"$name.tar.gz.sha256")
 echo "$tarball, $(stat -c %s "$tarball") bytes, from ${commit:0:12}:"
