@@ -15,7 +15,10 @@ source scripts/common.sh
 # each other: the second stops here.
 lockFile=/run/lock/scooter-viewer-check-package.lock
 [ -d /run/lock ] && [ -w /run/lock ] || lockFile=${TMPDIR:-/tmp}/scooter-viewer-check-package.lock
-exec 9>>"$lockFile"
+# Opened for reading, which flock needs no more than, so that a lock file
+# another user made serves too.
+[ -e "$lockFile" ] || : >>"$lockFile"
+exec 9<"$lockFile"
 if ! flock --nonblock 9; then
     echo "Another scripts/check-package.sh is running on this machine (it holds $lockFile);" \
         "run this one when it has finished." >&2
