@@ -1,7 +1,9 @@
 #!/bin/sh
 # Writes CHANGELOG.md (Keep a Changelog) as the Debian changelog of a native
 # package, compressed reproducibly: one entry per released version, its items
-# listed under the kind of change they are.
+# listed under the kind of change they are. An entry is stamped at noon (UTC)
+# of its date, and one of the same date as the entry above it a minute before
+# that one, as Debian wants each entry newer than the one below it.
 #   debian-changelog.sh CHANGELOG.md PACKAGE "MAINTAINER" OUTPUT.gz
 set -eu
 changelog=$1
@@ -31,7 +33,9 @@ function flushItem() {
 function closeEntry() {
     flushItem()
     if (version != "") {
-        cmd = "date -u -R -d " date
+        sameDay = (date == lastDate) ? sameDay + 1 : 0
+        lastDate = date
+        cmd = "date -u -R -d \"" date " 12:00 UTC " sameDay " minutes ago\""
         cmd | getline stamp
         close(cmd)
         print ""

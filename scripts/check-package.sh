@@ -1,12 +1,45 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build/package with Debian's hardening flags and
-# checks it as Debian would: lintian, hardening-check, then an install with
-# apt-get, the installed viewer opened on a private X server and quit with q,
-# and the package removed again. The machine is left as it was found.
+# Builds the Debian package in build/package with Debian's hardening flags,
+# reproducibly: it is built a second time from a copy of the sources in
+# another folder, and the two must be the same bytes. Then it checks the
+# package as Debian would: lintian, hardening-check, the AppStream metainfo,
+# an install with apt-get, the installed viewer started through its desktop
+# entry as a desktop starts it, its window class and icon checked against the
+# entry, then opened again and quit with q, and the package removed again. The
+# machine is left as it was found. One run at a time on a machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+
+# Two runs at once would install and remove the same system package under
+# each other: the second stops here.
+lockFile=/run/lock/scooter-viewer-check-package.lock
+[ -d /run/lock ] && [ -w /run/lock ] || lockFile=${TMPDIR:-/tmp}/scooter-viewer-check-package.lock
+# Opened for reading, which flock needs no more than, so that a lock file
+# another user made serves too.
+[ -e "$lockFile" ] || : >>"$lockFile"
+exec 9<"$lockFile"
+if ! flock --nonblock 9; then
+    echo "Another scripts/check-package.sh is running on this machine (it holds $lockFile);" \
+        "run this one when it has finished." >&2
+    exit 1
+fi
+
 scripts/install-packages.sh package
+
+# The same sources give the same package: every time stamp in it is the last
+# commit's, or in a release tarball (no .git) that of its files, which is the
+# commit's too; and the files' modes do not follow the builder's umask.
+umask 022
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    if [ -e .git ]; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    else
+        SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
+    fi
+fi
+export SOURCE_DATE_EPOCH
+echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC'))"
 
 work=$(mktemp -d)
 installedHere=false
@@ -19,24 +52,96 @@ cleanUp() {
 }
 trap cleanUp EXIT
 
-# Debian's own flags, with immediate binding (bindnow) and PIE on top.
-buildFlag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-CXXFLAGS="$(buildFlag CXXFLAGS) $(buildFlag CPPFLAGS)"
-LDFLAGS=$(buildFlag LDFLAGS)
-# Debian 13 adds stack clash and control flow protection to these; Debian 12
-# does not, so they are added here where missing (the latter on amd64 only).
-extraFlags=(-fstack-clash-protection)
-[ "$(dpkg-architecture -qDEB_HOST_ARCH)" != amd64 ] || extraFlags+=(-fcf-protection)
-for flag in "${extraFlags[@]}"; do
-    [[ " $CXXFLAGS " == *" $flag "* ]] || CXXFLAGS+=" $flag"
-done
-export CXXFLAGS LDFLAGS
-rm -rf build/package # flags are read at the first configure only
-configureAndBuild package
-(cd build/package && cpack -G DEB >/dev/null)
+# Builds the package from the sources in the current folder, into
+# build/package, with Debian's own flags and immediate binding (bindnow) and
+# PIE on top. The flags are taken here, since they map this folder's path
+# away (-ffile-prefix-map), and are read at the first configure only.
+buildPackage() {
+    buildFlag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+    CXXFLAGS="$(buildFlag CXXFLAGS) $(buildFlag CPPFLAGS)"
+    LDFLAGS=$(buildFlag LDFLAGS)
+    # Debian 13 adds stack clash and control flow protection to these; Debian
+    # 12 does not, so they are added here where missing (the latter on amd64
+    # only).
+    local extraFlags=(-fstack-clash-protection)
+    [ "$(dpkg-architecture -qDEB_HOST_ARCH)" != amd64 ] || extraFlags+=(-fcf-protection)
+    for flag in "${extraFlags[@]}"; do
+        [[ " $CXXFLAGS " == *" $flag "* ]] || CXXFLAGS+=" $flag"
+    done
+    export CXXFLAGS LDFLAGS
+    rm -rf build/package
+    configureAndBuild package
+    (cd build/package && cpack -G DEB >/dev/null)
+}
+
+# Checks the installed desktop entry against the installed package and the
+# running program: the program Exec names and the icon Icon names are files of
+# the package, and the window that Exec's command opens, started the way a
+# desktop starts it (gio launch), has the entry's StartupWMClass as its class.
+checkDesktopEntry() {
+    local entry=$1
+    desktop-file-validate "$entry"
+    field() { awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Desktop Entry]") }
+        inside && $1 == key { sub(/^[^=]*=/, ""); print; exit }' "$entry"; }
+    local files exec program icon wmClass
+    files=$(dpkg-query -L scooter-viewer)
+    exec=$(field Exec)
+    program=${exec%% *}
+    [[ $program == /* ]] || program=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "$program" || true)
+    if ! grep -q -x -F "$program" <<<"$files"; then
+        echo "Exec=$exec runs ${program:-nothing found}, which the package does not install" >&2
+        return 1
+    fi
+    icon=$(field Icon)
+    if [[ $icon == /* ]]; then
+        grep -q -x -F "$icon" <<<"$files" || { echo "Icon=$icon: not in the package" >&2; return 1; }
+    elif ! grep -q -E "^/usr/share/(icons/hicolor/[^/]+/apps|pixmaps)/$icon\.(png|svg|xpm)\$" <<<"$files"; then
+        echo "Icon=$icon: the package installs no icon of that name" >&2
+        return 1
+    fi
+    echo "Exec=$exec runs $program, Icon=$icon is $(grep -c -E "/$icon\.(png|svg|xpm)\$" <<<"$files") files of the package"
+    wmClass=$(field StartupWMClass)
+    gio launch "$entry" >/dev/null
+    local window
+    window=$(timeout 60 xdotool search --sync --name '^Velmora, Ivo Tarquel, 318466$' | head -n 1) ||
+        { echo "started through the entry, the viewer opened no window in 60 s" >&2; return 1; }
+    local classHint
+    classHint=$(xprop -id "$window" WM_CLASS)
+    echo "the window started through the entry has $classHint"
+    # WM_CLASS holds the instance name, then the class: desktops match the class.
+    if [[ $classHint != *", \"$wmClass\"" ]]; then
+        echo "its class is not the entry's StartupWMClass=$wmClass" >&2
+        xdotool mousemove 200 200 key q
+        return 1
+    fi
+    xdotool mousemove 200 200 key q
+    local tries=0
+    while xdotool search --name '^Velmora, Ivo Tarquel, 318466$' >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || { echo "the viewer did not quit on q" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "and it quit on q"
+}
+
+buildPackage
 package=$(ls build/package/scooter-viewer_*.deb)
 echo "=== $package"
 dpkg-deb --field "$package" Package Version Depends
+
+echo "=== built again from a copy in another folder: the same bytes"
+second=$work/second/scooter-viewer
+mkdir -p "$second"
+tar -C . --exclude=./build --exclude=./.git -cf - . | tar -C "$second" -xf -
+(cd "$second" && buildPackage >"$work/second-build.log" 2>&1) ||
+    { cat "$work/second-build.log"; exit 1; }
+secondPackage=$(ls "$second"/build/package/scooter-viewer_*.deb)
+sha256sum "$package" "$secondPackage" | sed "s|$work/||"
+if ! cmp "$package" "$secondPackage"; then
+    echo "The two builds differ: the package is not reproducible." >&2
+    exit 1
+fi
+cp "$secondPackage" build/package/second.deb # kept, to compare by hand
 
 echo "=== lintian --pedantic (any E: or W: fails)"
 TMPDIR=$work lintian --pedantic "$package" | tee build/package/lintian.log
@@ -75,16 +180,45 @@ echo "=== the manual page (man --warnings is silent)"
 warnings=$(man --warnings -l "$unpacked/usr/share/man/man1/scooter-viewer.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
 
-echo "=== installed with apt-get, opened and quit"
+echo "=== AppStream: the metainfo validates, and composes to one component with icons"
+metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] ||
+    { echo "the package installs no single metainfo file" >&2; exit 1; }
+# Errors fail appstreamcli itself; warnings are failed on here.
+appstreamcli validate --pedantic --no-net "${metainfo[0]}" | tee build/package/appstream.log
+if grep -q -E '^[EW]: ' build/package/appstream.log; then
+    echo "appstreamcli found warnings" >&2
+    exit 1
+fi
+composed=$work/composed
+appstreamcli compose --no-net --origin=scooter-viewer --result-root="$composed" "$unpacked" \
+    >"$work/compose.log" 2>&1 || { cat "$work/compose.log"; exit 1; }
+catalog=$(find "$composed" -name 'scooter-viewer.xml.gz')
+components=$(zcat "$catalog" | grep -c '<component ' || true)
+icons=$(zcat "$catalog" | grep -c '<icon type="cached"' || true)
+iconFiles=$(find "$composed" -path '*/icons/*' -name '*.png' | wc -l)
+echo "catalog: $components component, $icons cached icons, $iconFiles icon files"
+if [ "$components" -ne 1 ] || [ "$icons" -eq 0 ] || [ "$iconFiles" -ne "$icons" ]; then
+    cat "$work/compose.log"
+    zcat "$catalog"
+    echo "the composed catalog is not one component with its icons" >&2
+    exit 1
+fi
+
+echo "=== installed with apt-get"
 if dpkg-query -W -f='${Status}' scooter-viewer 2>/dev/null | grep -q 'ok installed'; then
     echo "scooter-viewer is installed already; remove it first, so that it is left as found" >&2
     exit 1
 fi
 installedHere=true
 asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
-desktop-file-validate /usr/share/applications/scooter-viewer.desktop
 page=$(MANWIDTH=80 man -P cat scooter-viewer 2>&1)
 [[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] || { echo "$page"; exit 1; }
 echo "man scooter-viewer shows the page"
-startXvfb
-openAndQuit /usr/bin/scooter-viewer
+
+echo "=== the desktop entry: its program and icon are the package's, and started through it the window has its class"
+startXvfb 9>&-
+checkDesktopEntry /usr/share/applications/scooter-viewer.desktop 9>&-
+
+echo "=== the installed viewer opened and quit"
+openAndQuit /usr/bin/scooter-viewer 9>&-

@@ -22,8 +22,8 @@ clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
 bench) wanted=("${tests[@]}" libbenchmark-dev) ;;
 format) wanted=(clang-format git) ;;
 package)
-    wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool desktop-file-utils lintian devscripts
-        man-db)
+    wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
+        devscripts man-db appstream appstream-compose libglib2.0-bin git)
     ;;
 pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git) ;;
