@@ -222,3 +222,8 @@ checkDesktopEntry /usr/share/applications/scooter-viewer.desktop 9>&-
 
 echo "=== the installed viewer opened and quit"
 openAndQuit /usr/bin/scooter-viewer 9>&-
+
+echo "=== the program tests against the installed viewer, as a distribution tests it"
+scripts/install-packages.sh tests
+configureAndBuild programtests 9>&-
+SCOOTER_VIEWER=/usr/bin/scooter-viewer ctest --preset programtests 9>&-

@@ -13,8 +13,12 @@ using namespace testsupport;
 TEST(ViewerWindow, IsTitledAnd400By400WithTheProgramsClass) {
     ViewerDriver viewer;
     EXPECT_EQ(viewer.x.windowTitle(viewer.window), viewerTitle);
-    EXPECT_EQ(viewer.x.windowClass(viewer.window), "scooter-viewer/scooter-viewer")
-        << "what the desktop entry's StartupWMClass names";
+    // On Linux, what the desktop entry's StartupWMClass names; under Wine,
+    // Wine names every window after its program file.
+    const char* expectedClass = viewerBuild() == ViewerBuild::windows
+                                    ? "scooter-viewer.exe/scooter-viewer.exe"
+                                    : "scooter-viewer/scooter-viewer";
+    EXPECT_EQ(viewer.x.windowClass(viewer.window), expectedClass);
     int x, y, width, height;
     viewer.x.windowGeometry(viewer.window, x, y, width, height);
     EXPECT_EQ(width, viewerSize);

@@ -23,9 +23,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no X server display in %s\n", displayFile);
             return 1;
         }
-        setenv("DISPLAY", display.c_str(), 1);
+        static std::string setting = "DISPLAY=" + display;
+        putenv(setting.data());
     }
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+    if (std::getenv("ASAN_OPTIONS") == nullptr) {
+        static char setting[] = "ASAN_OPTIONS=detect_leaks=0";
+        putenv(setting);
+    }
     // A test that ends the process runs in a new process started afresh,
     // never in a fork that shares this one's connection to the X server.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

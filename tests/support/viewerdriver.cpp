@@ -27,7 +27,9 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     // With no window manager the window opens partly off screen; move it
     // fully onto the screen, as a window manager would.
     x.moveWindow(window, windowX, windowY);
-    pointAt(200, 200); // keyboard focus follows the pointer
+    int width, height;
+    x.windowGeometry(window, left_, top_, width, height);
+    pointAt(200, 200); // keyboard focus follows the pointer, with no window manager
 
     // Every test starts from a frame of the viewer's own on screen: until it
     // draws, the window shows what earlier windows left there. So the window
@@ -42,7 +44,7 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
 void ViewerDriver::pointAt(int px, int py) {
     pointerX_ = px;
     pointerY_ = py;
-    x.movePointer(windowX + px, windowY + py);
+    x.movePointer(left_ + px, top_ + py);
 }
 
 void ViewerDriver::type(char key) {

@@ -59,6 +59,7 @@ class ViewerDriver {
     // came within the deadline.
     void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
+    int left_ = windowX, top_ = windowY; // where the window is on the screen
     int pointerX_ = 0;
     int pointerY_ = 0;
     size_t tracedLines_ = 0;

@@ -29,6 +29,15 @@ std::vector<std::string> viewerCommand() {
     return argv;
 }
 
+ViewerBuild viewerBuild() {
+    for (const std::string& word : viewerCommand()) {
+        if (word.size() > 4 && word.compare(word.size() - 4, 4, ".exe") == 0) {
+            return ViewerBuild::windows;
+        }
+    }
+    return ViewerBuild::native;
+}
+
 namespace {
 
 std::string commandLine(const std::vector<std::string>& command) {

@@ -14,6 +14,12 @@ namespace testsupport {
 // program it runs), else the executable this build made.
 std::vector<std::string> viewerCommand();
 
+// Which build the command runs: the native one, or the Windows one (a program
+// ending in .exe, run through Wine). The few things that legitimately differ
+// between them stand in the tests' tables beside their reasons.
+enum class ViewerBuild { native, windows };
+ViewerBuild viewerBuild();
+
 // The viewer run as a child process, with its standard output on a pipe (or
 // elsewhere, to test what it does when nobody can read it). The constructor
 // throws when the command cannot be run at all.

@@ -1,6 +1,7 @@
 #include "xsession.h"
 
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -137,29 +138,45 @@ void XSession::closeWindow(Window window) {
     event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(serverTime());
     XSendEvent(display_, window, False, NoEventMask, &event);
     XSync(display_, False);
 }
+
+namespace {
+
+// The viewable window with this title in the tree below `parent`: a window
+// manager puts each top-level window into a frame of its own.
+Window findInTree(XSession& x, Window parent, const std::string& title) {
+    Window root, parentOfParent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(x.display(), parent, &root, &parentOfParent, &children, &count)) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            if (x.windowTitle(children[i]) == title &&
+                XGetWindowAttributes(x.display(), children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
+                found = children[i];
+            } else {
+                found = findInTree(x, children[i], title);
+            }
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+} // namespace
 
 Window XSession::findWindow(const std::string& title, std::chrono::milliseconds deadline,
                             const std::function<bool()>& keepWaiting) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     do {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
         Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && found == 0; ++i) {
-                const ToleratedErrors windowMayHaveGone(display_);
-                XWindowAttributes attributes;
-                if (windowTitle(children[i]) == title &&
-                    XGetWindowAttributes(display_, children[i], &attributes) &&
-                    attributes.map_state == IsViewable) {
-                    found = children[i];
-                }
-            }
-            XFree(children);
+        {
+            const ToleratedErrors windowsMayHaveGone(display_);
+            found = findInTree(*this, DefaultRootWindow(display_), title);
         }
         if (found != 0) {
             return found;
@@ -184,13 +201,43 @@ void XSession::windowGeometry(Window window, int& x, int& y, int& width, int& he
 }
 
 void XSession::moveWindow(Window window, int x, int y) {
+    int fromX = 0, fromY = 0, atX = 0, atY = 0, width, height;
+    windowGeometry(window, fromX, fromY, width, height);
     XMoveWindow(display_, window, x, y);
     XSync(display_, False);
-    int atX = 0, atY = 0, width, height;
+    // With no window manager the window goes just there; a window manager
+    // places its frame there, and the window inside it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do {
+    auto settled = std::chrono::steady_clock::now();
+    for (int lastX = fromX, lastY = fromY; std::chrono::steady_clock::now() < end;) {
         windowGeometry(window, atX, atY, width, height);
-    } while ((atX != x || atY != y) && std::chrono::steady_clock::now() < end);
+        if (atX == x && atY == y) {
+            return;
+        }
+        if (atX != lastX || atY != lastY) {
+            lastX = atX;
+            lastY = atY;
+            settled = std::chrono::steady_clock::now();
+        } else if ((atX != fromX || atY != fromY) &&
+                   std::chrono::steady_clock::now() - settled > std::chrono::milliseconds(200)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+Time XSession::serverTime() {
+    // The time of a property change of the session's own: as current as a
+    // window manager's timestamps are.
+    const Window root = DefaultRootWindow(display_);
+    const Window own = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, own, PropertyChangeMask);
+    const Atom atom = XInternAtom(display_, "SCOOTER_VIEWER_TEST_TIME", False);
+    XChangeProperty(display_, own, atom, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent event;
+    XWindowEvent(display_, own, PropertyChangeMask, &event);
+    XDestroyWindow(display_, own);
+    return event.xproperty.time;
 }
 
 Picture XSession::grab(Window window) {

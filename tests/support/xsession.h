@@ -34,14 +34,16 @@ class XSession {
     // Whether the window's GLX visual has a back buffer to swap.
     bool doubleBuffered(Window window);
     void windowGeometry(Window window, int& x, int& y, int& width, int& height);
-    // Places the window's top-left corner at (x, y) on the screen and waits
-    // until the server reports it there.
+    // Places the window's top-left corner at (x, y) on the screen (with a
+    // window manager, its frame's) and waits until it has moved.
     void moveWindow(Window window, int x, int y);
     // Paints the window black from this connection: what shows there next
     // is the window's own drawing, not what an earlier window left on screen.
     void blacken(Window window);
-    // Asks the window to close, as a window manager's close button does.
+    // Asks the window to close, as a window manager's close button does,
+    // with the server's current time.
     void closeWindow(Window window);
+    Time serverTime();
 
     // The window's pixels; an empty picture when it cannot be read (it has
     // gone, or is not mapped).
