@@ -8,7 +8,8 @@
 #   install-packages.sh format   clang-format
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
-#   install-packages.sh chroot   what making a Debian chroot uses
+#   install-packages.sh chroot   what making a Debian chroot uses, and cross-compiling
+#                                for an s390x one that runs under qemu
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
@@ -24,7 +25,7 @@ package)
         man-db)
     ;;
 pictures) wanted=("${tests[@]}" imagemagick) ;;
-chroot) wanted=(debootstrap git) ;;
+chroot) wanted=(debootstrap git qemu-user-static g++-s390x-linux-gnu cmake make) ;;
 *)
     echo "usage: $0 viewer|tests|clang|bench|format|package|pictures|chroot" >&2
     exit 2
