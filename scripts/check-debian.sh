@@ -76,7 +76,8 @@ cleanUp() {
     if [ -n "$binfmtEntry" ] && [ -e "$binfmtEntry" ]; then
         echo -1 >"$binfmtEntry"
     fi
-    if $binfmtMounted; then
+    # Unmounted only when no other run's entry is left in it.
+    if $binfmtMounted && [ -z "$(ls /proc/sys/fs/binfmt_misc | grep -v -x -e register -e status)" ]; then
         umount /proc/sys/fs/binfmt_misc
     fi
     # --one-file-system: never into anything still mounted there.
@@ -148,7 +149,7 @@ inChroot() {
 
 echo "=== $name: $(cat "$root/etc/debian_version")"
 if ! $emulated; then
-    inChroot "$source" scripts/debian-check-steps.sh "$release $arch" all
+    inChroot "$source" scripts/debian-check-steps.sh "$name" all
     exit 0
 fi
 
