@@ -150,6 +150,7 @@ inChroot() {
 echo "=== $name: $(cat "$root/etc/debian_version")"
 if ! $emulated; then
     inChroot "$source" scripts/debian-check-steps.sh "$name" all
+    echo "=== $name: passed, in $SECONDS s"
     exit 0
 fi
 
@@ -177,3 +178,4 @@ crossBuild() {
 }
 step crossBuild
 inChroot "$tree" scripts/debian-check-steps.sh "$name" ctest "build/$arch" "${ctestArguments[@]}"
+echo "=== $name: passed, in $SECONDS s"
