@@ -62,6 +62,7 @@ binfmtMounted=false
 name="Debian $release $arch"
 
 cleanUp() {
+    echo "=== $name: ended with status $?, after $SECONDS s"
     # Whatever still runs inside the chroot (an X server, a test) goes first.
     local process
     for process in /proc/[0-9]*; do
@@ -150,7 +151,6 @@ inChroot() {
 echo "=== $name: $(cat "$root/etc/debian_version")"
 if ! $emulated; then
     inChroot "$source" scripts/debian-check-steps.sh "$name" all
-    echo "=== $name: passed, in $SECONDS s"
     exit 0
 fi
 
@@ -178,4 +178,3 @@ crossBuild() {
 }
 step crossBuild
 inChroot "$tree" scripts/debian-check-steps.sh "$name" ctest "build/$arch" "${ctestArguments[@]}"
-echo "=== $name: passed, in $SECONDS s"
