@@ -20,9 +20,11 @@ configureAndBuild() {
 }
 
 # Starts a private Xvfb on a free display, with a screen of the size given
-# (WIDTHxHEIGHT, else 1280x1024), and exports DISPLAY for it. The caller's
-# EXIT trap calls stopXvfb.
+# (WIDTHxHEIGHT[xDEPTH], else 1280x1024x24), and exports DISPLAY for it. A
+# server this shell started before is stopped first. The caller's EXIT trap
+# calls stopXvfb.
 startXvfb() {
+    stopXvfb
     xvfbDir=$(mktemp -d)
     tests/xvfb.sh start "$xvfbDir" "${1:-1280x1024}" >/dev/null
     DISPLAY=$(cat "$xvfbDir/display")
@@ -39,13 +41,27 @@ stopXvfb() {
 
 # Runs a command that opens the viewer on the X server DISPLAY names, waits
 # for the viewer's window, quits it with q as a person would, and fails unless
-# the command then ends with status 0.
+# the command then ends with status 0. A command that ends before the window
+# appears fails at once, with its status (1 for 0); one whose window has not
+# appeared in 300 s is ended.
 openAndQuit() {
     "$@" >/dev/null &
-    local viewer=$!
-    timeout 300 xdotool search --sync --classname '^scooter-viewer$' >/dev/null
+    local viewer=$! status=0 start=$SECONDS
+    until xdotool search --classname '^scooter-viewer$' >/dev/null; do
+        if ! kill -0 "$viewer" 2>/dev/null; then
+            wait "$viewer" || status=$?
+            echo "the viewer ended with status $status before its window appeared" >&2
+            return $((status == 0 ? 1 : status))
+        fi
+        if ((SECONDS - start >= 300)); then
+            kill "$viewer" 2>/dev/null || true
+            wait "$viewer" || true
+            echo "the viewer's window did not appear in 300 s" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
     xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
-    local status=0
     wait "$viewer" || status=$?
     echo "the viewer opened its window and quit with status $status"
     [ "$status" -eq 0 ]

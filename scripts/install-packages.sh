@@ -8,7 +8,8 @@
 #   install-packages.sh format   clang-format
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
-#   install-packages.sh chroot   what making a Debian chroot uses
+#   install-packages.sh chroot   what making a Debian chroot uses, and cross-compiling
+#                                for an s390x one that runs under qemu
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
 #                                fetching, checking and testing the Windows build use
 set -euo pipefail
@@ -26,7 +27,7 @@ package)
         devscripts man-db appstream appstream-compose libglib2.0-bin git)
     ;;
 pictures) wanted=("${tests[@]}" imagemagick) ;;
-chroot) wanted=(debootstrap git) ;;
+chroot) wanted=(debootstrap git qemu-user-static g++-s390x-linux-gnu cmake make) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
         debian-keyring gpgv xz-utils unzip xvfb openbox xdotool)

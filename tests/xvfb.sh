@@ -2,38 +2,111 @@
 # Starts or stops the X server the GL tests draw on: a private Xvfb on a free
 # display, so that the tests never touch the user's desktop.
 #   xvfb.sh start DIR [WIDTHxHEIGHT[xDEPTH]]   writes the display name to
-#                            DIR/display once it is ready (screen 1280x1024x24)
-#   xvfb.sh stop DIR
+#       DIR/display once it is ready (screen 1280x1024, depth 24). If
+#       XVFB_WINDOW_MANAGER names a command, such as openbox, it is started on
+#       the new server and stopped with it.
+#   xvfb.sh stop DIR   stops them and waits until they have ended
+# DIR belongs to the process that ran start (ctest, say): a start from it again
+# (ctest --repeat) replaces its server, while a start or stop from any other
+# process fails as long as that owner lives.
 set -eu
 dir=$2
 screen=${3:-1280x1024}
-case $screen in *x*x*) ;; *) screen=${screen}x24 ;; esac
+case $screen in
+*x*x*) ;;
+*) screen=${screen}x24 ;;
+esac
+
+# A process's id and start time, which no later process of the same id shares.
+identity() {
+    [ -r "/proc/$1/stat" ] || return 0
+    echo "$1 $(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 20)"
+}
+
+# Whether a process runs (a zombie has ended).
+alive() {
+    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
+}
+
+# Ends the process whose id DIR/NAME.pid holds, if it is still the COMMAND
+# started there, and waits until it has ended.
+stopProcess() { # NAME COMMAND
+    [ -f "$dir/$1.pid" ] || return 0
+    pid=$(cat "$dir/$1.pid")
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$2" ]; then
+        kill "$pid" 2>/dev/null || true
+        tries=0
+        while alive "$pid"; do
+            tries=$((tries + 1))
+            [ $tries -ne 100 ] || kill -9 "$pid" 2>/dev/null || true
+            sleep 0.05
+        done
+    fi
+    rm -f "$dir/$1.pid"
+}
+
+stopAll() {
+    stopProcess wm "$(cat "$dir/wm.comm" 2>/dev/null || true)"
+    stopProcess xvfb Xvfb
+    rm -f "$dir/display" "$dir/number" "$dir/owner" "$dir/wm.comm"
+}
+
+# Fails unless DIR is free, stale (its owner has ended) or this script's
+# parent's own.
+claim() {
+    mkdir -p "$dir"
+    if [ -f "$dir/owner" ]; then
+        owner=$(cat "$dir/owner")
+        if [ "$owner" != "$(identity $PPID)" ] && [ "$(identity "${owner%% *}")" = "$owner" ]; then
+            echo "another test run (process ${owner%% *}) is using $dir; wait until it ends" >&2
+            exit 1
+        fi
+    fi
+    stopAll
+}
+
 case $1 in
 start)
-    mkdir -p "$dir"
-    rm -f "$dir/display" "$dir/number"
+    claim
+    identity $PPID >"$dir/owner"
     # -displayfd picks a free display and writes its number once the server
     # accepts connections.
     setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" \
         3>"$dir/number" </dev/null >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/pid"
+    echo $! >"$dir/xvfb.pid"
     tries=0
     until [ -s "$dir/number" ] && grep -q '^[0-9]' "$dir/number"; do
         tries=$((tries + 1))
-        if [ $tries -gt 200 ] || ! kill -0 "$(cat "$dir/pid")" 2>/dev/null; then
+        if [ $tries -gt 200 ] || ! alive "$(cat "$dir/xvfb.pid")"; then
             echo "Xvfb did not start:" >&2
             cat "$dir/xvfb.log" >&2
+            stopAll
             exit 1
         fi
         sleep 0.05
     done
-    echo ":$(head -n 1 "$dir/number")" >"$dir/display"
-    echo "Xvfb on $(cat "$dir/display")"
+    display=":$(head -n 1 "$dir/number")"
+    if [ -n "${XVFB_WINDOW_MANAGER:-}" ]; then
+        # shellcheck disable=SC2086 # the command may carry its arguments
+        DISPLAY=$display setsid $XVFB_WINDOW_MANAGER </dev/null >"$dir/wm.log" 2>&1 &
+        echo $! >"$dir/wm.pid"
+        sleep 0.2
+        if ! alive $! || ! comm=$(cat "/proc/$!/comm" 2>/dev/null); then
+            echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
+            cat "$dir/wm.log" >&2
+            stopAll
+            exit 1
+        fi
+        echo "$comm" >"$dir/wm.comm"
+    fi
+    echo "$display" >"$dir/display"
+    echo "Xvfb on $display"
     ;;
 stop)
-    if [ -f "$dir/pid" ]; then
-        kill "$(cat "$dir/pid")" 2>/dev/null || true
-        rm -f "$dir/pid" "$dir/display" "$dir/number"
-    fi
+    claim
+    ;;
+*)
+    echo "usage: $0 start DIR [WIDTHxHEIGHT[xDEPTH]] | stop DIR" >&2
+    exit 2
     ;;
 esac

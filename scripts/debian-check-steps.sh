@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The checks scripts/check-debian.sh runs inside its chroot, from the tree's
+# top folder, each timed.
+#   debian-check-steps.sh NAME all       the README's test command in the
+#       default and asan configurations, a plain ctest in build/asan, the
+#       format check, the package check and the README's command that opens
+#       the viewer
+#   debian-check-steps.sh NAME packages  installs what the tests use
+#   debian-check-steps.sh NAME ctest BUILD_DIR [CTEST_ARGUMENTS]
+#       runs ctest in a build folder made outside the chroot
+# NAME, such as "Debian trixie amd64", starts each line it prints.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+name=$1
+shift
+
+step() {
+    echo "=== $name: $*"
+    local start=$SECONDS
+    "$@"
+    echo "=== $name: $* took $((SECONDS - start)) s"
+}
+plainCtest() { (cd build/asan && ctest); }
+ctestIn() {
+    local dir=$1
+    shift
+    (cd "$dir" && ctest --output-on-failure "$@")
+}
+# The README's first command, on a private X server: it opens the viewer,
+# which q then quits. The package purpose brings Xvfb and xdotool.
+runViewer() {
+    scripts/install-packages.sh package
+    trap stopXvfb EXIT
+    startXvfb
+    openAndQuit scripts/run-viewer.sh
+    stopXvfb
+}
+
+case ${1:-} in
+all)
+    step scripts/run-tests.sh
+    step scripts/run-tests.sh asan
+    step plainCtest
+    step scripts/check-format.sh
+    step scripts/check-package.sh
+    step runViewer
+    ;;
+packages) step scripts/install-packages.sh tests ;;
+ctest)
+    shift
+    [ $# -gt 0 ] || { echo "usage: $0 NAME ctest BUILD_DIR [CTEST_ARGUMENTS]" >&2; exit 2; }
+    step ctestIn "$@"
+    ;;
+*)
+    echo "usage: $0 NAME all|packages|ctest BUILD_DIR [CTEST_ARGUMENTS]" >&2
+    exit 2
+    ;;
+esac
