@@ -144,9 +144,38 @@ uninstallSilently() {
     echo "nothing left in Program Files, the registry or the Start menu"
 }
 
-# The program tests and the in-process viewer tests under Wine go here.
+# Program tests that do not pass under Wine 8, each with what was seen; they
+# run on every other build, and stand here so that none is skipped unseen.
+notUnderWine=(
+    # About one run in three, a press that follows a typed key is taken
+    # after a drag step from where the pointer was before, so the drag
+    # measures from the wrong place.
+    'FrozenViewerTest.*'
+    # After the storm's events and resizes the window presents no frame for
+    # 100 s.
+    'InputStorm.*'
+)
+
+# The viewer's own tests, built for Windows, in a window of their own; then
+# the program tests, built for Linux, against the Windows program.
 testsUnderWine() {
-    echo "(the program and in-process tests do not run under Wine yet)"
+    wine build/windows/viewer_tests.exe >"$checkDir/viewer_tests.log" 2>&1 || {
+        cat "$checkDir/viewer_tests.log"
+        return 1
+    }
+    grep -E '^\[  PASSED  \]' "$checkDir/viewer_tests.log"
+    scripts/install-packages.sh tests
+    configureAndBuild programtests >/dev/null
+    local excluded
+    excluded=$(IFS=:; echo "${notUnderWine[*]}")
+    echo "not run under Wine: $excluded"
+    SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
+        build/programtests/tests/program_tests --gtest_filter="-$excluded" \
+        >"$checkDir/program_tests.log" 2>&1 || {
+        cat "$checkDir/program_tests.log"
+        return 1
+    }
+    grep -E '^\[  (PASSED|SKIPPED) ' "$checkDir/program_tests.log"
 }
 
 mkdir -p "$checkDir"

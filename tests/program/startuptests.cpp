@@ -24,9 +24,12 @@ TEST_P(NoDisplayTest, FailsNamingTheProgramAndWritesNothingToStandardOutput) {
     const FinishedRun run = runViewerToEnd(GetParam().display);
     ASSERT_TRUE(run.status.has_value()) << "it did not end by itself";
     EXPECT_NE(*run.status, 0);
-    EXPECT_NE(run.errors.find("freeglut (scooter-viewer): failed to open display"),
-              std::string::npos)
-        << run.errors;
+    // Under Wine the X server is Wine's to open, not the toolkit's: all the
+    // toolkit sees is that it cannot make its window.
+    const char* message = viewerBuild() == ViewerBuild::windows
+                              ? "freeglut (scooter-viewer): Failed to create a window"
+                              : "freeglut (scooter-viewer): failed to open display";
+    EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
     EXPECT_EQ(run.output, "");
 }
 

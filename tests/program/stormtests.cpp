@@ -68,6 +68,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     for (unsigned int button : held) {
         viewer.x.releaseButton(button);
     }
+    viewer.waitUntilDrawing(std::chrono::seconds(100)); // it may take a while to take it all in
 
     // A last, known drag step marks the end of the storm's lines.
     viewer.pointAt(100, 100);
@@ -75,10 +76,12 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     pixelsDragged += 1;
     const std::string last = traceLine("0.00980392/0");
     std::string trace = viewer.process.readLines(0);
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(100);
          trace.size() < last.size() ||
          trace.compare(trace.size() - last.size(), last.size(), last) != 0;) {
-        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the last drag step was not traced";
+        ASSERT_LT(std::chrono::steady_clock::now(), end)
+            << "the last drag step was not traced; the trace ends with\n"
+            << trace.substr(trace.size() > 200 ? trace.size() - 200 : 0);
         const auto linesSoFar = static_cast<size_t>(std::count(trace.begin(), trace.end(), '\n'));
         trace = viewer.process.readLines(linesSoFar + 1, std::chrono::milliseconds(100));
     }

@@ -30,6 +30,19 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     int width, height;
     x.windowGeometry(window, left_, top_, width, height);
     pointAt(200, 200); // keyboard focus follows the pointer, with no window manager
+    if (!x.activate(window)) {
+        throw std::runtime_error("the window manager did not give the viewer's window the focus");
+    }
+    if (viewerBuild() == ViewerBuild::windows) {
+        // Wine keeps the buttons' state in its server, which outlives each
+        // program: a release that an ended viewer never took in leaves the
+        // button down for the next one, whose every motion is then a drag. A
+        // click of each button sets that state right, and turns nothing.
+        for (unsigned int button : {1u, 2u, 3u}) {
+            x.pressButton(button);
+            x.releaseButton(button);
+        }
+    }
 
     // Every test starts from a frame of the viewer's own on screen: until it
     // draws, the window shows what earlier windows left there. So the window
@@ -51,9 +64,17 @@ void ViewerDriver::type(char key) {
     x.typeCharacter(key);
 }
 
+void ViewerDriver::press(unsigned int button) {
+    // The pointer's arrival and the press are each taken in before the next
+    // input, as a hand gives them time to be.
+    waitForFrames(2);
+    x.pressButton(button);
+    waitForFrames(2);
+}
+
 void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
     const int startX = pointerX_, startY = pointerY_;
-    x.pressButton(button);
+    press(button);
     for (int i = 1; i <= steps; ++i) {
         pointAt(startX + dx * i / steps, startY + dy * i / steps);
     }
@@ -62,7 +83,7 @@ void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
 
 void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
     const int startX = pointerX_, startY = pointerY_;
-    x.pressButton(button);
+    press(button);
     for (int i = 1; i <= steps; ++i) {
         pointAt(startX + dx * i / steps, startY + dy * i / steps);
         const std::string lines = process.readLines(++tracedLines_);

@@ -47,6 +47,12 @@ class ViewerDriver {
     // after input that changes nothing.
     bool staysAs(const Picture& picture);
 
+    // Waits until the viewer presents frames again, after input that keeps
+    // it busy for a while.
+    void waitUntilDrawing(std::chrono::milliseconds deadline) {
+        waitForFrames(2, deadline);
+    }
+
     // Saves the picture beside the test log and says where.
     std::string keep(const Picture& picture, const std::string& name);
 
@@ -57,6 +63,7 @@ class ViewerDriver {
   private:
     // Waits for `count` more frames; throws if the viewer has died or none
     // came within the deadline.
+    void press(unsigned int button);
     void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
     int left_ = windowX, top_ = windowY; // where the window is on the screen

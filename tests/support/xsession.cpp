@@ -131,6 +131,74 @@ void XSession::blacken(Window window) {
     XSync(display_, False);
 }
 
+namespace {
+
+bool hasProperty(Display* display, Window window, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &items, &left, &data);
+    XFree(data);
+    return type != None;
+}
+
+bool isOrHolds(Display* display, Window window, Window focus) {
+    // The focus may be on the window or on a window inside it (Wine has one).
+    for (Window w = focus; w != 0 && w != DefaultRootWindow(display);) {
+        if (w == window) {
+            return true;
+        }
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) {
+            return false;
+        }
+        XFree(children);
+        w = parent;
+    }
+    return false;
+}
+
+} // namespace
+
+bool XSession::activate(Window window) {
+    const Window root = DefaultRootWindow(display_);
+    if (!hasProperty(display_, root, "_NET_SUPPORTING_WM_CHECK")) {
+        return true;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The window manager has taken the window on once it has given it a desktop.
+    while (!hasProperty(display_, window, "_NET_WM_DESKTOP")) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // asked for by the user
+    event.xclient.data.l[1] = static_cast<long>(serverTime());
+    XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+    for (;;) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (isOrHolds(display_, window, focus)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void XSession::closeWindow(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

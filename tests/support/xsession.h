@@ -40,6 +40,11 @@ class XSession {
     // Paints the window black from this connection: what shows there next
     // is the window's own drawing, not what an earlier window left on screen.
     void blacken(Window window);
+    // With a window manager, asks it to make the window the active one, as a
+    // click on it would, and waits until the window has the keyboard focus;
+    // with none, the focus follows the pointer and this does nothing. False
+    // if the window did not get the focus.
+    bool activate(Window window);
     // Asks the window to close, as a window manager's close button does,
     // with the server's current time.
     void closeWindow(Window window);
