@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "allocationcounter.h"
-#include "childprocess.h"
-#include "feedback.h"
+#include "glfeedback.h"
 #include "vehicleviewer.h"
+#include "viewerfacts.h"
+#include "viewerprocess.h"
 #include "xsession.h"
 
 namespace {
+
+using namespace testsupport;
 
 constexpr int rounds = 5;
 constexpr int windowSizes[] = {200, 400, 800, 1600};
@@ -67,8 +70,37 @@ void setUpViewer(const FrameCase& frame, int size) {
     }
 }
 
+// What a case draws, checked before it is timed, so that each case measures
+// what its name says: the empty frame nothing, the viewer's frame filled all
+// its polygons, in wireframe only lines, culled fewer polygons than filled.
+std::string setUpFault(const FrameCase& frame) {
+    const auto drawn = captureFeedback([&] {
+        if (frame.drawsViewer) {
+            viewer->display();
+        }
+    });
+    const size_t polygons = primitivesOfKind(drawn, FeedbackPrimitive::polygon).size();
+    const size_t lines = primitivesOfKind(drawn, FeedbackPrimitive::line).size();
+    if (!frame.drawsViewer) {
+        return drawn.empty() ? "" : "the empty frame draws something";
+    }
+    if (frame.polygonMode == GL_LINE) {
+        return polygons == 0 && lines > 3 ? "" : "the wireframe frame draws polygons";
+    }
+    const size_t all = 3529; // what a filled frame hands to GL
+    if (frame.cull) {
+        return polygons > 0 && polygons < all ? "" : "the culled frame culls nothing";
+    }
+    return polygons == all ? "" : "the filled frame draws " + std::to_string(polygons) +
+                                      " polygons, not " + std::to_string(all);
+}
+
 void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
     setUpViewer(frame, size);
+    if (const std::string fault = setUpFault(frame); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
     for (auto _ : state) {
         if (frame.drawsViewer) {
             viewer->display();
@@ -113,12 +145,14 @@ class FrameReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            failed = failed || run.error_occurred;
             if (run.run_type == Run::RT_Iteration) {
                 microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
     }
     std::map<std::string, double> microseconds;
+    bool failed = false; // a case found its set-up wrong
 };
 
 void reportRatios(FrameReporter& reporter) {
@@ -289,7 +323,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     VehicleViewer frameViewer;
     viewer = &frameViewer;
-    frameViewer.openWindow("Velmora, Ivo Tarquel, 318466", true, 400, 400);
+    frameViewer.openWindow(viewerTitle, true, viewerSize, viewerSize);
     for (int i = 0; i < 20; ++i) {
         glutMainLoopEvent(); // map and expose the window
     }
@@ -302,5 +336,5 @@ int main(int argc, char** argv) {
     reportAllocations();
     reportStartUp();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -15,12 +15,13 @@
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
-tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev libxdamage-dev libxfixes-dev)
+tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev libxdamage-dev libxfixes-dev
+    libbenchmark-dev)
 case ${1:-viewer} in
 viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;
 clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
-bench) wanted=("${tests[@]}" libbenchmark-dev) ;;
+bench) wanted=("${tests[@]}") ;;
 format) wanted=(clang-format git) ;;
 package)
     wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
