@@ -91,8 +91,9 @@ std::string setUpFault(const FrameCase& frame) {
     if (frame.cull) {
         return polygons > 0 && polygons < all ? "" : "the culled frame culls nothing";
     }
-    return polygons == all ? "" : "the filled frame draws " + std::to_string(polygons) +
-                                      " polygons, not " + std::to_string(all);
+    return polygons == all ? ""
+                           : "the filled frame draws " + std::to_string(polygons) +
+                                 " polygons, not " + std::to_string(all);
 }
 
 void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
