@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pixelformat.h"
 #include "vehiclemodel.h"
 #include "vehicleviewer.h"
 
@@ -40,12 +41,12 @@ bool savePresentedFrame(const std::string& path) {
         return false;
     }
     std::fprintf(out, "P6\n%d %d\n255\n", size, size);
+    const ChannelMask red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
-                                          static_cast<unsigned char>(pixel >> 8),
-                                          static_cast<unsigned char>(pixel)};
+            const unsigned char rgb[3] = {red.valueIn(pixel), green.valueIn(pixel),
+                                          blue.valueIn(pixel)};
             std::fwrite(rgb, 1, 3, out);
         }
     }
