@@ -45,6 +45,7 @@ constexpr FrameCase frameCases[] = {
 };
 
 VehicleViewer* viewer = nullptr;
+bool setUpFailed = false; // a case found that it would not draw what its name says
 
 // Resizes the window through GLUT, which then reshapes the viewer.
 void resizeWindow(int size) {
@@ -99,6 +100,7 @@ std::string setUpFault(const FrameCase& frame) {
 void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
     setUpViewer(frame, size);
     if (const std::string fault = setUpFault(frame); !fault.empty()) {
+        setUpFailed = true;
         state.SkipWithError(fault.c_str());
         return;
     }
@@ -146,14 +148,12 @@ class FrameReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            failed = failed || run.error_occurred;
             if (run.run_type == Run::RT_Iteration) {
                 microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
     }
     std::map<std::string, double> microseconds;
-    bool failed = false; // a case found its set-up wrong
 };
 
 void reportRatios(FrameReporter& reporter) {
@@ -337,5 +337,5 @@ int main(int argc, char** argv) {
     reportAllocations();
     reportStartUp();
     benchmark::Shutdown();
-    return reporter.failed ? 1 : 0;
+    return setUpFailed ? 1 : 0;
 }

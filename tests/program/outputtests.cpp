@@ -27,17 +27,13 @@ TEST_P(UnreadOutputTest, DraggingStillTurnsTheSceneAndQuitEndsWithZero) {
     EXPECT_EQ(viewer.process.waitForExit(), 0) << viewer.process.howItEnded();
 }
 
+std::string outputName(const testing::TestParamInfo<Output>& info) {
+    const char* const names[] = {"pipe", "brokenPipe", "fullDevice", "closed"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, UnreadOutputTest,
                          testing::Values(Output::brokenPipe, Output::fullDevice, Output::closed),
-                         [](const testing::TestParamInfo<Output>& info) {
-                             switch (info.param) {
-                             case Output::brokenPipe:
-                                 return "brokenPipe";
-                             case Output::fullDevice:
-                                 return "fullDevice";
-                             default:
-                                 return "closed";
-                             }
-                         });
+                         outputName);
 
 } // namespace

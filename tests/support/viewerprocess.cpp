@@ -189,6 +189,12 @@ std::string ViewerProcess::howItEnded() const {
     return "exited with status " + std::to_string(WEXITSTATUS(waitStatus_));
 }
 
+void PrintTo(ViewerProcess::Output output, std::ostream* out) {
+    static const char* const names[] = {"standard output on a pipe", "a broken pipe", "/dev/full",
+                                        "no standard output"};
+    *out << names[static_cast<int>(output)];
+}
+
 namespace {
 
 std::string readAll(int fd) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class ViewerProcess {
     bool reaped_ = false;
     int waitStatus_ = 0;
 };
+
+void PrintTo(ViewerProcess::Output output, std::ostream* out);
 
 // How a run of the viewer that ends by itself went.
 struct FinishedRun {
