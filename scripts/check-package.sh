@@ -72,6 +72,25 @@ buildPackage() {
     rm -rf build/package
     configureAndBuild package
     (cd build/package && cpack -G DEB >/dev/null)
+    countInstalledSize build/package/scooter-viewer_*.deb
+}
+
+# CPack's Installed-Size adds up the sizes the file system gives the package's
+# folders too, which differ from one file system to another (4096 bytes each
+# on ext4, a few dozen on tmpfs), so the same sources built on two gave two
+# packages. It is counted again as dpkg-gencontrol counts it, from the files
+# alone: each file or link in whole KiB, anything else 1 KiB; and the package
+# is made again around it with dpkg-deb, whose time stamps SOURCE_DATE_EPOCH
+# sets.
+countInstalledSize() {
+    local package=$1 tree size
+    tree=$(mktemp -d -p "$work")
+    chmod 755 "$tree" # its top folder is the package's /
+    dpkg-deb --raw-extract "$package" "$tree"
+    size=$(find "$tree" -mindepth 1 -path "$tree/DEBIAN" -prune -o -printf '%y %s\n' |
+        awk '{ total += ($1 == "f" || $1 == "l") ? int(($2 + 1023) / 1024) : 1 } END { print total }')
+    sed -i "s/^Installed-Size: .*/Installed-Size: $size/" "$tree/DEBIAN/control"
+    dpkg-deb --root-owner-group -Zgzip --build "$tree" "$package" >/dev/null
 }
 
 # Checks the installed desktop entry against the installed package and the
