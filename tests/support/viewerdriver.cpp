@@ -118,6 +118,23 @@ void ViewerDriver::waitForFrames(int count, std::chrono::milliseconds deadline) 
     }
 }
 
+void ViewerDriver::waitUntilDrawing(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        process.readLines(0);
+        if (x.waitForFrames(2, std::chrono::milliseconds(100))) {
+            return;
+        }
+        if (!process.running()) {
+            throw std::runtime_error("the viewer " + process.howItEnded());
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the viewer presented no frame for " +
+                                     std::to_string(deadline.count()) + " ms");
+        }
+    }
+}
+
 bool ViewerDriver::waitForChange(const Picture& before, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < end) {

@@ -48,10 +48,9 @@ class ViewerDriver {
     bool staysAs(const Picture& picture);
 
     // Waits until the viewer presents frames again, after input that keeps
-    // it busy for a while.
-    void waitUntilDrawing(std::chrono::milliseconds deadline) {
-        waitForFrames(2, deadline);
-    }
+    // it busy for a while; meanwhile its output is read, so that the trace
+    // lines it writes as it catches up cannot fill the pipe and stop it.
+    void waitUntilDrawing(std::chrono::milliseconds deadline);
 
     // Saves the picture beside the test log and says where.
     std::string keep(const Picture& picture, const std::string& name);
