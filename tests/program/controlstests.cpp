@@ -30,8 +30,8 @@ const DocumentedControl controls[] = {
     {"l", "wireframe", "KeyTest.LDrawsWireframeAndFFillsAgain"},
     {"f", "filled polygons", "KeyTest.LDrawsWireframeAndFFillsAgain"},
     {"c",
-     "face culling on (back faces): filled, only the red reflector goes, which faces away; in "
-     "wireframe, every hidden edge",
+     "face culling on (back faces): filled, only the red reflector and the insides of the open "
+     "tubes go, where they show; in wireframe, every hidden edge",
      "KeyTest.CCullsBackFacesAndNStopsCulling"},
     {"n", "face culling off", "KeyTest.CCullsBackFacesAndNStopsCulling"},
     {"q or Esc", "quits, with exit status 0", "Keys/QuitTest.EndsTheProgramWithStatusZero/q"},
