@@ -167,7 +167,8 @@ echo "=== lintian --pedantic (any E: or W: fails)"
 # the one warning let through below (no home page); the metainfo is validated
 # there, so lintian's summary of it is left out here.
 suppressed=()
-if lintian --list-tags 2>/dev/null | grep -q -x appstream-metadata-validation-failed; then
+knownTags=$(lintian-explain-tags --list-tags 2>/dev/null || true)
+if grep -q -x appstream-metadata-validation-failed <<<"$knownTags"; then
     suppressed=(--suppress-tags appstream-metadata-validation-failed)
 fi
 TMPDIR=$work lintian --pedantic "${suppressed[@]}" "$package" | tee build/package/lintian.log
