@@ -25,7 +25,7 @@ bench) wanted=("${tests[@]}") ;;
 format) wanted=(clang-format git) ;;
 package)
     wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
-        devscripts man-db appstream appstream-compose libglib2.0-bin git)
+        devscripts man-db appstream appstream-compose librsvg2-common libglib2.0-bin git)
     ;;
 pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git qemu-user-static g++-s390x-linux-gnu cmake make) ;;
