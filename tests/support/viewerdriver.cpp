@@ -82,12 +82,16 @@ void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
 }
 
 void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
+    const auto lineCount = [](const std::string& text) {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
     const int startX = pointerX_, startY = pointerY_;
     press(button);
+    size_t traced = lineCount(process.readLines(0));
     for (int i = 1; i <= steps; ++i) {
         pointAt(startX + dx * i / steps, startY + dy * i / steps);
-        const std::string lines = process.readLines(++tracedLines_);
-        if (static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) < tracedLines_) {
+        ++traced;
+        if (lineCount(process.readLines(traced)) < traced) {
             x.releaseButton(button);
             throw std::runtime_error("drag step " + std::to_string(i) + " wrote no trace line (" +
                                      process.howItEnded() + ")");

@@ -68,7 +68,6 @@ class ViewerDriver {
     int left_ = windowX, top_ = windowY; // where the window is on the screen
     int pointerX_ = 0;
     int pointerY_ = 0;
-    size_t tracedLines_ = 0;
 };
 
 } // namespace testsupport
