@@ -60,6 +60,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
                           static_cast<unsigned int>(sizes[pick(7)]));
             XResizeWindow(viewer.x.display(), viewer.window, viewerSize, viewerSize);
             XSync(viewer.x.display(), False);
+            viewer.placeWindow();
         }
         if (event % 500 == 0) {
             viewer.process.readLines(0); // keep the pipe from filling up

@@ -26,9 +26,7 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     x.watchFrames(window);
     // With no window manager the window opens partly off screen; move it
     // fully onto the screen, as a window manager would.
-    x.moveWindow(window, windowX, windowY);
-    int width, height;
-    x.windowGeometry(window, left_, top_, width, height);
+    placeWindow();
     pointAt(200, 200); // keyboard focus follows the pointer, with no window manager
     if (!x.activate(window)) {
         throw std::runtime_error("the window manager did not give the viewer's window the focus");
@@ -52,6 +50,12 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     if (!isWhite(grab().at(2, 2))) {
         throw std::runtime_error("the viewer's frame has no white background in its corner");
     }
+}
+
+void ViewerDriver::placeWindow() {
+    x.moveWindow(window, windowX, windowY);
+    int width, height;
+    x.windowGeometry(window, left_, top_, width, height);
 }
 
 void ViewerDriver::pointAt(int px, int py) {

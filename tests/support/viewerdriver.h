@@ -22,6 +22,10 @@ class ViewerDriver {
 
     explicit ViewerDriver(ViewerProcess::Output output = ViewerProcess::Output::pipe);
 
+    // Puts the window at (windowX, windowY) on the screen, where the pointer
+    // positions are measured from; a window manager may have moved it to
+    // fit a larger size on the screen.
+    void placeWindow();
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);
     void type(char key);
