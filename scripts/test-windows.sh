@@ -147,18 +147,14 @@ uninstallSilently() {
 # Program tests that do not pass under Wine 8, each with what was seen; they
 # run on every other build, and stand here so that none is skipped unseen.
 notUnderWine=(
-    # Wine takes a press at a pointer position other than the one it was
-    # sent at, so a drag measures from the wrong place: in one of two runs
-    # of all the program tests, a drag's first trace line was
-    # "1.96078/1.94175", a step of 200 pixels that was never sent. The same
-    # two tests alone passed 40 runs of 40.
-    'FrozenViewerTest.*'
-    # Seen in the storm, besides the press positions above: buttons 4 and 5
-    # are the wheel's clicks on Windows, so a motion with only them held is
-    # no drag, and the traced sum differs from the X server's; and in a
-    # storm that gave each button the viewer's frames before and after, the
-    # window presented no frame for 10 s once buttons 4 and 5 were both
-    # held (3 runs of 3).
+    # Seen in the storm: Wine takes a press at a pointer position other than
+    # the one it was sent at when motions are queued behind it (in one of
+    # six storms of 50 events, the first step traced was 1 pixel right where
+    # 16 left were sent); buttons 4 and 5 are the wheel's clicks on Windows,
+    # so a motion with only them held is no drag, and the traced sum differs
+    # from the X server's; and in a storm that gave each button the viewer's
+    # frames before and after, the window presented no frame for 10 s once
+    # buttons 4 and 5 were both held (3 runs of 3).
     'InputStorm.*'
 )
 

@@ -31,16 +31,6 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
     if (!x.activate(window)) {
         throw std::runtime_error("the window manager did not give the viewer's window the focus");
     }
-    if (viewerBuild() == ViewerBuild::windows) {
-        // Wine keeps the buttons' state in its server, which outlives each
-        // program: a release that an ended viewer never took in leaves the
-        // button down for the next one, whose every motion is then a drag. A
-        // click of each button sets that state right, and turns nothing.
-        for (unsigned int button : {1u, 2u, 3u}) {
-            x.pressButton(button);
-            x.releaseButton(button);
-        }
-    }
 
     // Every test starts from a frame of the viewer's own on screen: until it
     // draws, the window shows what earlier windows left there. So the window
@@ -76,13 +66,21 @@ void ViewerDriver::press(unsigned int button) {
     waitForFrames(2);
 }
 
+void ViewerDriver::release(unsigned int button) {
+    // Taken in before the test goes on: Wine keeps the buttons' state in its
+    // server, which outlives each program, so a release that a viewer ended
+    // too soon never took in would leave the button down for the next one.
+    x.releaseButton(button);
+    waitForFrames(2);
+}
+
 void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
     const int startX = pointerX_, startY = pointerY_;
     press(button);
     for (int i = 1; i <= steps; ++i) {
         pointAt(startX + dx * i / steps, startY + dy * i / steps);
     }
-    x.releaseButton(button);
+    release(button);
 }
 
 void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
@@ -101,7 +99,7 @@ void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
                                      process.howItEnded() + ")");
         }
     }
-    x.releaseButton(button);
+    release(button);
 }
 
 Picture ViewerDriver::freeze() {

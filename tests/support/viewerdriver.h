@@ -67,6 +67,7 @@ class ViewerDriver {
     // Waits for `count` more frames; throws if the viewer has died or none
     // came within the deadline.
     void press(unsigned int button);
+    void release(unsigned int button);
     void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
     int left_ = windowX, top_ = windowY; // where the window is on the screen
