@@ -129,6 +129,22 @@ mountInRoot() { # TYPE WHERE
     mounts+=("$root$2")
 }
 mountInRoot proc /proc
+if $emulated; then
+    # qemu hands the programs it runs the host's own /proc/cpuinfo, whose
+    # short lines ("wp : yes") Google Benchmark's s390x reader cannot take
+    # (it throws std::out_of_range). The chroot sees one in the s390x
+    # kernel's format instead: the host's processor count, with placeholder
+    # model numbers.
+    {
+        echo 'vendor_id       : IBM/S390'
+        echo "# processors    : $(nproc)"
+        for ((cpu = 0; cpu < $(nproc); cpu++)); do
+            echo "processor $cpu: version = 00,  identification = 000000,  machine = 0000"
+        done
+    } >"$root/etc/scooter-viewer-cpuinfo"
+    mount --bind "$root/etc/scooter-viewer-cpuinfo" "$root/proc/cpuinfo"
+    mounts+=("$root/proc/cpuinfo")
+fi
 mountInRoot sysfs /sys
 mountInRoot tmpfs /dev/shm
 mountInRoot tmpfs /tmp
