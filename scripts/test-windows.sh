@@ -154,7 +154,9 @@ notUnderWine=(
     # so a motion with only them held is no drag, and the traced sum differs
     # from the X server's; and in a storm that gave each button the viewer's
     # frames before and after, the window presented no frame for 10 s once
-    # buttons 4 and 5 were both held (3 runs of 3).
+    # buttons 4 and 5 were both held (3 runs of 3). With buttons 1 to 3
+    # alone, each so paced, the storm ended, but its traced steps added up
+    # to 1,838 and to 714 pixels in two runs, where 2,885 were sent.
     'InputStorm.*'
 )
 
