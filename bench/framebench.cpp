@@ -88,13 +88,12 @@ std::string setUpFault(const FrameCase& frame) {
     if (frame.polygonMode == GL_LINE) {
         return polygons == 0 && lines > 3 ? "" : "the wireframe frame draws polygons";
     }
-    const size_t all = 3529; // what a filled frame hands to GL
     if (frame.cull) {
-        return polygons > 0 && polygons < all ? "" : "the culled frame culls nothing";
+        return polygons > 0 && polygons < framePolygons ? "" : "the culled frame culls nothing";
     }
-    return polygons == all ? ""
-                           : "the filled frame draws " + std::to_string(polygons) +
-                                 " polygons, not " + std::to_string(all);
+    return polygons == framePolygons ? ""
+                                     : "the filled frame draws " + std::to_string(polygons) +
+                                           " polygons, not " + std::to_string(framePolygons);
 }
 
 void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {

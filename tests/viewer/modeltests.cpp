@@ -6,6 +6,7 @@
 #include <map>
 
 #include "glfeedback.h"
+#include "viewerfacts.h"
 #include "viewerfixture.h"
 
 namespace {
@@ -554,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModelTest, AFrameHands3529PolygonsToGL) {
     startViewer();
     viewer->animate = false;
-    EXPECT_EQ(primitivesOfKind(frame(), FeedbackPrimitive::polygon).size(), 3529u);
+    EXPECT_EQ(primitivesOfKind(frame(), FeedbackPrimitive::polygon).size(), framePolygons);
 }
 
 TEST_F(ViewerTest, QuadricsAreMadeOnceAndReused) {
