@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows program (scripts/build-windows.sh) and checks, under Wine
-# on a private Xvfb with a window manager (openbox), what a Windows user gets:
-# the zip (unpack, open, quit) and the installer (silent install, open the
-# installed program, quit, silent uninstall, nothing left behind). The Wine
+# on a private Xvfb with a window manager (openbox, set up by
+# scripts/openbox-rc.xml), what a Windows user gets: the viewer's own tests
+# and the program tests, the zip (unpack, open, quit) and the installer
+# (silent install, open the installed program, quit, silent uninstall,
+# nothing left behind). The Wine
 # prefix, build/windows-wine, is booted once and then reused. No Wine process
 # and no X server is left behind, whatever happens.
 set -euo pipefail
@@ -37,7 +39,8 @@ trap 'exit 143' TERM
 
 startDesktop() {
     startXvfb
-    setsid openbox --sm-disable </dev/null >"$checkDir/openbox.log" 2>&1 &
+    setsid openbox --sm-disable --config-file scripts/openbox-rc.xml </dev/null \
+        >"$checkDir/openbox.log" 2>&1 &
     openboxPid=$!
     # openbox is ready once it has taken the screen's window manager selection.
     local tries=0
@@ -144,22 +147,6 @@ uninstallSilently() {
     echo "nothing left in Program Files, the registry or the Start menu"
 }
 
-# Program tests that do not pass under Wine 8, each with what was seen; they
-# run on every other build, and stand here so that none is skipped unseen.
-notUnderWine=(
-    # Seen in the storm: Wine takes a press at a pointer position other than
-    # the one it was sent at when motions are queued behind it (in one of
-    # six storms of 50 events, the first step traced was 1 pixel right where
-    # 16 left were sent); buttons 4 and 5 are the wheel's clicks on Windows,
-    # so a motion with only them held is no drag, and the traced sum differs
-    # from the X server's; and in a storm that gave each button the viewer's
-    # frames before and after, the window presented no frame for 10 s once
-    # buttons 4 and 5 were both held (3 runs of 3). With buttons 1 to 3
-    # alone, each so paced, the storm ended, but its traced steps added up
-    # to 1,838 and to 714 pixels in two runs, where 2,885 were sent.
-    'InputStorm.*'
-)
-
 # The viewer's own tests, built for Windows, in a window of their own; then
 # the program tests, built for Linux, against the Windows program.
 testsUnderWine() {
@@ -170,12 +157,8 @@ testsUnderWine() {
     grep -E '^\[  PASSED  \]' "$checkDir/viewer_tests.log"
     scripts/install-packages.sh tests
     configureAndBuild programtests >/dev/null
-    local excluded
-    excluded=$(IFS=:; echo "${notUnderWine[*]}")
-    echo "not run under Wine: $excluded"
     SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
-        build/programtests/tests/program_tests --gtest_filter="-$excluded" \
-        >"$checkDir/program_tests.log" 2>&1 || {
+        build/programtests/tests/program_tests >"$checkDir/program_tests.log" 2>&1 || {
         cat "$checkDir/program_tests.log"
         return 1
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -24,9 +25,12 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     // The horizontal drag the viewer must trace: each press starts a drag at
     // the pointer, and each motion while a button is held adds its step.
     // However the X server and the toolkit group the motions into events,
-    // the traced steps add up to this.
+    // the traced steps add up to this. On Windows, buttons 4 and 5 are the
+    // wheel's: each press is a click of it, and it cannot be held.
+    const bool windows = viewerBuild() == ViewerBuild::windows;
+    auto drags = [&](unsigned int button) { return !windows || button <= 3; };
     long pixelsDragged = 0;
-    std::set<unsigned int> held;
+    std::set<unsigned int> held; // on the X server
     int pointerX = 200, dragOrigin = 200;
     bool animating = true, spinning = false; // as the storm's keys leave them
     viewer.pointAt(200, 200);
@@ -35,7 +39,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
         if (kind < 10) { // motion inside the window
             pointerX = pick(viewerSize);
             viewer.pointAt(pointerX, pick(viewerSize));
-            if (!held.empty()) {
+            if (std::any_of(held.begin(), held.end(), drags)) {
                 pixelsDragged += pointerX - dragOrigin;
                 dragOrigin = pointerX;
             }
@@ -55,12 +59,9 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
             animating = animating != (key == 'r');
             spinning = spinning != (key == ' ');
         } else { // resized, then back, as a window manager might do it
-            XResizeWindow(viewer.x.display(), viewer.window,
-                          static_cast<unsigned int>(sizes[pick(7)]),
-                          static_cast<unsigned int>(sizes[pick(7)]));
-            XResizeWindow(viewer.x.display(), viewer.window, viewerSize, viewerSize);
-            XSync(viewer.x.display(), False);
-            viewer.placeWindow();
+            const int width = sizes[pick(7)];
+            viewer.resizeAndBack(static_cast<unsigned int>(width),
+                                 static_cast<unsigned int>(sizes[pick(7)]));
         }
         if (event % 500 == 0) {
             viewer.process.readLines(0); // keep the pipe from filling up

@@ -48,6 +48,17 @@ void ViewerDriver::placeWindow() {
     x.windowGeometry(window, left_, top_, width, height);
 }
 
+void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
+    // Wine gives the viewer each pointer event at its place in the window
+    // as the window is when the viewer reads the event, not when it came;
+    // so the input so far, and then the window's return, are each taken in
+    // before more input comes.
+    waitForFrames(2);
+    x.resizeAndBack(window, width, height);
+    placeWindow();
+    waitForFrames(2);
+}
+
 void ViewerDriver::pointAt(int px, int py) {
     pointerX_ = px;
     pointerY_ = py;

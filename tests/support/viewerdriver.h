@@ -22,10 +22,10 @@ class ViewerDriver {
 
     explicit ViewerDriver(ViewerProcess::Output output = ViewerProcess::Output::pipe);
 
-    // Puts the window at (windowX, windowY) on the screen, where the pointer
-    // positions are measured from; a window manager may have moved it to
-    // fit a larger size on the screen.
-    void placeWindow();
+    // Resizes the window to width x height and back, as a window manager
+    // might, and puts it back in its place on the screen, should the window
+    // manager have moved it to fit the larger size.
+    void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);
     void type(char key);
@@ -64,6 +64,7 @@ class ViewerDriver {
     Window window = 0;
 
   private:
+    void placeWindow();
     // Waits for `count` more frames; throws if the viewer has died or none
     // came within the deadline.
     void press(unsigned int button);

@@ -294,6 +294,35 @@ void XSession::moveWindow(Window window, int x, int y) {
     }
 }
 
+void XSession::resizeAndBack(Window window, unsigned int width, unsigned int height) {
+    int x, y, originalWidth, originalHeight;
+    windowGeometry(window, x, y, originalWidth, originalHeight);
+    XSelectInput(display_, window, StructureNotifyMask);
+    XResizeWindow(display_, window, width, height);
+    XResizeWindow(display_, window, static_cast<unsigned int>(originalWidth),
+                  static_cast<unsigned int>(originalHeight));
+    XSync(display_, False);
+    // Each change made is a ConfigureNotify: one of another size, then one
+    // of the original size.
+    bool resized = false, back = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !back && std::chrono::steady_clock::now() < end;) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(display_, window, ConfigureNotify, &event)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const bool original =
+            event.xconfigure.width == originalWidth && event.xconfigure.height == originalHeight;
+        resized = resized || !original;
+        back = resized && original;
+    }
+    XSelectInput(display_, window, NoEventMask);
+    if (!back) {
+        throw std::runtime_error("the window was not back at its size within 5 s of a resize");
+    }
+}
+
 Time XSession::serverTime() {
     // The time of a property change of the session's own: as current as a
     // window manager's timestamps are.

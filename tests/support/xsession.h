@@ -37,6 +37,11 @@ class XSession {
     // Places the window's top-left corner at (x, y) on the screen (with a
     // window manager, its frame's) and waits until it has moved.
     void moveWindow(Window window, int x, int y);
+    // Resizes the window to width x height and back to the size it has, and
+    // waits until both changes are made: a window manager makes them in its
+    // own time, and input sent before then lands outside the window. Throws
+    // if the window is not back at its size within 5 s.
+    void resizeAndBack(Window window, unsigned int width, unsigned int height);
     // Paints the window black from this connection: what shows there next
     // is the window's own drawing, not what an earlier window left on screen.
     void blacken(Window window);
