@@ -39,7 +39,8 @@ trap 'exit 143' TERM
 
 startDesktop() {
     startXvfb
-    setsid openbox --sm-disable --config-file scripts/openbox-rc.xml </dev/null \
+    # openbox takes a relative --config-file for a name in its own folders.
+    setsid openbox --sm-disable --config-file "$PWD/scripts/openbox-rc.xml" </dev/null \
         >"$checkDir/openbox.log" 2>&1 &
     openboxPid=$!
     # openbox is ready once it has taken the screen's window manager selection.
