@@ -39,7 +39,8 @@ trap 'exit 143' TERM
 
 startDesktop() {
     startXvfb
-    # openbox takes a relative --config-file for a name in its own folders.
+    # Given by a relative path, the settings were not taken (the storm saw
+    # openbox's default bindings at work), so the path is a full one.
     setsid openbox --sm-disable --config-file "$PWD/scripts/openbox-rc.xml" </dev/null \
         >"$checkDir/openbox.log" 2>&1 &
     openboxPid=$!
