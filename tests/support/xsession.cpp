@@ -52,6 +52,17 @@ class ToleratedErrors {
     Display* display_;
 };
 
+// The window's title; the caller tolerates the errors of a window gone.
+std::string titleOf(Display* display, Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
 } // namespace
 
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {
@@ -82,13 +93,7 @@ XSession::~XSession() {
 
 std::string XSession::windowTitle(Window window) {
     const ToleratedErrors windowMayHaveGone(display_);
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display_, window, &name) && name != nullptr) {
-        title = name;
-        XFree(name);
-    }
-    return title;
+    return titleOf(display_, window);
 }
 
 std::string XSession::windowClass(Window window) {
@@ -214,20 +219,21 @@ void XSession::closeWindow(Window window) {
 namespace {
 
 // The viewable window with this title in the tree below `parent`: a window
-// manager puts each top-level window into a frame of its own.
-Window findInTree(XSession& x, Window parent, const std::string& title) {
+// manager puts each top-level window into a frame of its own. The caller
+// tolerates the errors of windows that go while it looks.
+Window findInTree(Display* display, Window parent, const std::string& title) {
     Window root, parentOfParent, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(x.display(), parent, &root, &parentOfParent, &children, &count)) {
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) {
         for (unsigned int i = 0; i < count && found == 0; ++i) {
             XWindowAttributes attributes;
-            if (x.windowTitle(children[i]) == title &&
-                XGetWindowAttributes(x.display(), children[i], &attributes) &&
+            if (titleOf(display, children[i]) == title &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable) {
                 found = children[i];
             } else {
-                found = findInTree(x, children[i], title);
+                found = findInTree(display, children[i], title);
             }
         }
         XFree(children);
@@ -244,7 +250,7 @@ Window XSession::findWindow(const std::string& title, std::chrono::milliseconds 
         Window found = 0;
         {
             const ToleratedErrors windowsMayHaveGone(display_);
-            found = findInTree(*this, DefaultRootWindow(display_), title);
+            found = findInTree(display_, DefaultRootWindow(display_), title);
         }
         if (found != 0) {
             return found;
