@@ -13,7 +13,8 @@
 #              suite is cross-compiled on the host against the chroot's
 #              libraries, then run in the chroot under emulation, by default
 #              without the soak tests (`ctest -LE soak`); CTEST_ARGUMENTS
-#              replace that, for example `-- -L input`.
+#              replace that, for example `-- -L input`. Then it measures the
+#              viewer's frame rate under emulation.
 # The base system of each release and architecture is made once and kept as a
 # tarball in ~/.cache/scooter-viewer, so that later runs start in seconds.
 set -euo pipefail
@@ -194,3 +195,4 @@ crossBuild() {
 }
 step crossBuild
 inChroot "$tree" scripts/debian-check-steps.sh "$name" ctest "build/$arch" "${ctestArguments[@]}"
+inChroot "$tree" docs/measure-frame-rate.sh "build/$arch/viewer/scooter-viewer"
