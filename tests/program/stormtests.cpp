@@ -59,9 +59,10 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
             animating = animating != (key == 'r');
             spinning = spinning != (key == ' ');
         } else { // resized, then back, as a window manager might do it
-            const int width = sizes[pick(7)];
-            viewer.resizeAndBack(static_cast<unsigned int>(width),
-                                 static_cast<unsigned int>(sizes[pick(7)]));
+            // Picked one after the other: the order in which a call's
+            // arguments are worked out is the compiler's.
+            const auto width = static_cast<unsigned int>(sizes[pick(7)]);
+            viewer.resizeAndBack(width, static_cast<unsigned int>(sizes[pick(7)]));
         }
         if (event % 500 == 0) {
             viewer.process.readLines(0); // keep the pipe from filling up
