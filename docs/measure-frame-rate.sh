@@ -13,6 +13,7 @@ source scripts/common.sh
 viewer=${1:-}
 seconds=${2:-10}
 if [ -z "$viewer" ]; then
+    scripts/install-packages.sh tests
     configureAndBuild default scooter-viewer >/dev/null
     viewer=build/default/viewer/scooter-viewer
 fi

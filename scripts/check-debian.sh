@@ -136,10 +136,11 @@ if $emulated; then
     # (it throws std::out_of_range). The chroot sees one in the s390x
     # kernel's format instead: the host's processor count, with placeholder
     # model numbers.
+    processors=$(nproc)
     {
         echo 'vendor_id       : IBM/S390'
-        echo "# processors    : $(nproc)"
-        for ((cpu = 0; cpu < $(nproc); cpu++)); do
+        echo "# processors    : $processors"
+        for ((cpu = 0; cpu < processors; cpu++)); do
             echo "processor $cpu: version = 00,  identification = 000000,  machine = 0000"
         done
     } >"$root/etc/scooter-viewer-cpuinfo"

@@ -4,9 +4,9 @@
 # scripts/openbox-rc.xml), what a Windows user gets: the viewer's own tests
 # and the program tests, the zip (unpack, open, quit) and the installer
 # (silent install, open the installed program, quit, silent uninstall,
-# nothing left behind). The Wine
-# prefix, build/windows-wine, is booted once and then reused. No Wine process
-# and no X server is left behind, whatever happens.
+# nothing left behind). The Wine prefix, build/windows-wine, is booted once
+# and then reused. No Wine process and no X server is left behind, whatever
+# happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh

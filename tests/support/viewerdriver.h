@@ -64,11 +64,13 @@ class ViewerDriver {
     Window window = 0;
 
   private:
+    // Moves the window to (windowX, windowY) and notes where it is now.
     void placeWindow();
-    // Waits for `count` more frames; throws if the viewer has died or none
-    // came within the deadline.
+    // Each waits until the viewer has taken the button's change in.
     void press(unsigned int button);
     void release(unsigned int button);
+    // Waits for `count` more frames; throws if the viewer has died or none
+    // came within the deadline.
     void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
     int left_ = windowX, top_ = windowY; // where the window is on the screen
