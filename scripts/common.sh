@@ -1,5 +1,8 @@
 # Steps the scripts share; sourced, not run.
 
+# The viewer's window title, by which the scripts find its window.
+viewerTitle='Velmora, Ivo Tarquel, 318466'
+
 # Runs a command as root: directly when root already, else through sudo.
 asRoot() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -7,6 +10,17 @@ asRoot() {
     else
         sudo "$@"
     fi
+}
+
+# Runs a command as one step of a longer check: says what it starts, and when
+# it has ended, how long it took. stepContext, when set (a chroot's name, say),
+# starts each line.
+step() {
+    local label=${stepContext:+$stepContext: }$* start
+    echo "=== $label"
+    start=$(date +%s%N)
+    "$@"
+    printf '=== %s took %.1f s\n' "$label" "$((($(date +%s%N) - start) / 1000000))e-3"
 }
 
 # Configures and builds one preset; any further arguments are build targets.
@@ -31,6 +45,15 @@ startXvfb() {
     export DISPLAY
 }
 
+# The same with a window manager on it, as on a user's desktop: openbox, with
+# none of its own mouse or key bindings (scripts/openbox-rc.xml), which would
+# otherwise grab the input meant for the viewer. Its settings are given by
+# their full path: by a relative one, openbox kept its default bindings.
+startDesktop() {
+    XVFB_WINDOW_MANAGER="openbox --sm-disable --config-file $PWD/scripts/openbox-rc.xml" \
+        startXvfb "$@"
+}
+
 stopXvfb() {
     if [ -n "${xvfbDir:-}" ]; then
         tests/xvfb.sh stop "$xvfbDir"
@@ -39,29 +62,79 @@ stopXvfb() {
     fi
 }
 
-# Runs a command that opens the viewer on the X server DISPLAY names, waits
-# for the viewer's window, quits it with q as a person would, and fails unless
-# the command then ends with status 0. A command that ends before the window
-# appears fails at once, with its status (1 for 0); one whose window has not
-# appeared in 300 s is ended.
-openAndQuit() {
-    "$@" >/dev/null &
-    local viewer=$! status=0 start=$SECONDS
-    until xdotool search --classname '^scooter-viewer$' >/dev/null; do
-        if ! kill -0 "$viewer" 2>/dev/null; then
-            wait "$viewer" || status=$?
+# Whether a window manager runs on the X server DISPLAY names.
+windowManagerRuns() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Waits up to 300 s for the viewer's window and sets viewerWindow to its id;
+# fails at once, with the process's status (1 for 0), when the process PID (a
+# child of this shell) ends first.
+waitForViewerWindow() { # PID
+    local start=$SECONDS status=0
+    viewerWindow=
+    until viewerWindow=$(xdotool search --name "^$viewerTitle\$" 2>/dev/null | head -n 1) &&
+        [ -n "$viewerWindow" ]; do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1" || status=$?
             echo "the viewer ended with status $status before its window appeared" >&2
             return $((status == 0 ? 1 : status))
         fi
         if ((SECONDS - start >= 300)); then
-            kill "$viewer" 2>/dev/null || true
-            wait "$viewer" || true
             echo "the viewer's window did not appear in 300 s" >&2
             return 1
         fi
         sleep 0.1
     done
-    xdotool mousemove 200 200 key q # real input through XTest; focus follows the pointer
+}
+
+# Gives the viewer's window the keyboard focus as a person would: on a bare
+# server, focus follows the pointer; under a window manager the window is
+# activated once the window manager has taken it on (given it a desktop).
+focusViewerWindow() { # WINDOW
+    if ! windowManagerRuns; then
+        xdotool mousemove --window "$1" 200 200
+        return
+    fi
+    local tries=0
+    until xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= '; do
+        tries=$((tries + 1))
+        if [ $tries -gt 600 ]; then
+            echo "the window manager did not take on the viewer's window in 30 s" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    xdotool windowactivate --sync "$1"
+}
+
+# Runs a command that opens the viewer on the X server DISPLAY names, waits
+# for the viewer's window, quits it with a real q key (XTest) as a person
+# would, and fails unless the command then ends with status 0 within 60 s.
+# Its output goes to /dev/null, or with --output FILE (--errors FILE) its
+# standard output (error) to FILE.
+openAndQuit() {
+    local output=/dev/null errors=/dev/stderr
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --output) output=$2 && shift 2 ;;
+        --errors) errors=$2 && shift 2 ;;
+        *) break ;;
+        esac
+    done
+    "$@" >"$output" 2>"$errors" &
+    local viewer=$! status=0
+    waitForViewerWindow "$viewer" || return
+    focusViewerWindow "$viewerWindow" && xdotool key q || {
+        kill "$viewer" 2>/dev/null
+        wait "$viewer"
+        return 1
+    }
+    if ! timeout 60 tail --pid="$viewer" -f /dev/null; then
+        kill "$viewer" 2>/dev/null || true
+        echo "the viewer did not quit on q in 60 s" >&2
+        return 1
+    fi
     wait "$viewer" || status=$?
     echo "the viewer opened its window and quit with status $status"
     [ "$status" -eq 0 ]

@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever of the packages for one purpose is missing,
 # on Debian 12 or 13.
 #   install-packages.sh viewer   compiler, CMake, freeglut, GLU, GL and X11
-#   install-packages.sh tests    the above, GoogleTest, Xvfb and XTest
+#   install-packages.sh tests    the above, GoogleTest, Xvfb, XTest, xdotool and xprop
 #   install-packages.sh clang    the above with clang++ and its sanitizer runtime
 #   install-packages.sh bench    the tests', with Google Benchmark
 #   install-packages.sh format   clang-format
@@ -16,7 +16,7 @@ set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
 tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev libxdamage-dev libxfixes-dev
-    libbenchmark-dev)
+    libbenchmark-dev xdotool x11-utils)
 case ${1:-viewer} in
 viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;

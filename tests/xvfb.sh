@@ -4,7 +4,8 @@
 #   xvfb.sh start DIR [WIDTHxHEIGHT[xDEPTH]]   writes the display name to
 #       DIR/display once it is ready (screen 1280x1024, depth 24). If
 #       XVFB_WINDOW_MANAGER names a command, such as openbox, it is started on
-#       the new server and stopped with it.
+#       the new server, waited for until it manages the screen, and stopped
+#       with the server.
 #   xvfb.sh stop DIR   stops them and waits until they have ended
 # DIR belongs to the process that ran start (ctest, say): a start from it again
 # (ctest --repeat) replaces its server, while a start or stop from any other
@@ -89,15 +90,23 @@ start)
     if [ -n "${XVFB_WINDOW_MANAGER:-}" ]; then
         # shellcheck disable=SC2086 # the command may carry its arguments
         DISPLAY=$display setsid $XVFB_WINDOW_MANAGER </dev/null >"$dir/wm.log" 2>&1 &
-        echo $! >"$dir/wm.pid"
-        sleep 0.2
-        if ! alive $! || ! comm=$(cat "/proc/$!/comm" 2>/dev/null); then
-            echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
-            cat "$dir/wm.log" >&2
-            stopAll
-            exit 1
-        fi
-        echo "$comm" >"$dir/wm.comm"
+        wm=$!
+        echo $wm >"$dir/wm.pid"
+        # It is ready once it has taken the screen: the root window then names
+        # its check window (xprop, from x11-utils).
+        tries=0
+        until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            grep -q 'window id'; do
+            tries=$((tries + 1))
+            if [ $tries -gt 400 ] || ! alive $wm; then
+                echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
+                cat "$dir/wm.log" >&2
+                stopAll
+                exit 1
+            fi
+            sleep 0.05
+        done
+        cat "/proc/$wm/comm" >"$dir/wm.comm"
     fi
     echo "$display" >"$dir/display"
     echo "Xvfb on $display"
