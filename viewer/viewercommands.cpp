@@ -2,7 +2,7 @@
 
 #include "vehicleviewer.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +11,10 @@ void VehicleViewer::keyPressed(unsigned char key) {
     switch (key) {
     case 27:
     case 'q':
+        // GLUT lets go of the window, and so of its GL context, first, as it
+        // does when the window is closed: a GL driver whose context is still
+        // alive when the process exits may crash in its own teardown.
+        glutExit();
         std::exit(0);
     case ' ':
         spin = !spin;

@@ -1,8 +1,11 @@
 // Keys, idle spin and drag rotation, as flags, GL state and matrices.
 
+#include <GL/freeglut.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -174,10 +177,26 @@ TEST_F(CommandTest, TogglesComeBackAfterTwoPresses) {
     EXPECT_EQ(steeringAngle, steeringBefore + 0.5f);
 }
 
-TEST(QuitKeys, EndTheProcessWithStatusZero) {
+// Exits with status 3 if GLUT is still up when the process's exit handlers
+// run: its window, and the window's GL context, should be gone by then.
+void failIfGlutIsStillUp() {
+    if (glutGet(GLUT_INIT_STATE)) {
+        std::_Exit(3);
+    }
+}
+
+class QuitKeys : public ViewerTest {};
+
+TEST_F(QuitKeys, EndTheProcessWithStatusZeroOnceTheWindowIsReleased) {
+    startViewer();
     for (unsigned char key : {static_cast<unsigned char>(27), static_cast<unsigned char>('q')}) {
-        EXPECT_EXIT(VehicleViewer().keyPressed(key), testing::ExitedWithCode(0), "")
-            << "key " << int(key);
+        EXPECT_EXIT(
+            {
+                std::atexit(failIfGlutIsStillUp);
+                viewer->keyPressed(key);
+            },
+            testing::ExitedWithCode(0), "")
+            << "key " << int(key) << " (status 3: GLUT and its window were still up at exit)";
     }
 }
 
