@@ -1,9 +1,10 @@
 // The cost of a frame in a real freeglut window on Mesa: the empty frame
 // (clear and swap) and the viewer's frame filled, in wireframe and culled, in
 // alternated rounds at 400 x 400, and the empty and filled frames at four
-// window sizes; then the heap allocations of a steady-state frame by the
-// library that made them, and the time from process start to the first frame
-// on screen, with Mesa's shader cache and without.
+// window sizes, each case first checked, by GL's feedback of one of its
+// frames, to draw what its name says; then the heap allocations of a
+// steady-state frame by the library that made them, and the time from process
+// start to the first frame on screen, with Mesa's shader cache and without.
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
