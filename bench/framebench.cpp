@@ -1,18 +1,22 @@
 // The cost of a frame in a real freeglut window on Mesa: the empty frame
 // (clear and swap) and the viewer's frame filled, in wireframe and culled, in
 // alternated rounds at 400 x 400, and the empty and filled frames at four
-// window sizes; then the heap allocations of a steady-state frame by the
-// library that made them, and the time from process start to the first frame
-// on screen, with Mesa's shader cache and without.
+// window sizes, each case first checked, by GL's feedback of one of its
+// frames, to draw what its name says; then the heap allocations of a
+// steady-state frame by the library that made them, and the time from process
+// start to the first frame on screen, with Mesa's shader cache and without.
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,17 +35,39 @@ using namespace testsupport;
 constexpr int rounds = 5;
 constexpr int windowSizes[] = {200, 400, 800, 1600};
 
+// What a frame hands GL, as its case's name says: nothing, the viewer's
+// frame filled, in wireframe, or culled. The case's name is this one's.
+enum class Drawing { nothing, filled, wireframe, culled };
+
+const char* nameOf(Drawing drawing) {
+    switch (drawing) {
+    case Drawing::nothing:
+        return "empty";
+    case Drawing::filled:
+        return "viewer";
+    case Drawing::wireframe:
+        return "viewer-wireframe";
+    case Drawing::culled:
+        return "viewer-culled";
+    }
+    return "";
+}
+
+// A case: what it must draw, then how it draws.
 struct FrameCase {
-    const char* name;
+    Drawing drawing;
     bool drawsViewer;
     GLenum polygonMode;
     bool cull;
+    const char* name() const {
+        return nameOf(drawing);
+    }
 };
 constexpr FrameCase frameCases[] = {
-    {"empty", false, GL_FILL, false},
-    {"viewer", true, GL_FILL, false},
-    {"viewer-wireframe", true, GL_LINE, false},
-    {"viewer-culled", true, GL_FILL, true},
+    {Drawing::nothing, false, GL_FILL, false},
+    {Drawing::filled, true, GL_FILL, false},
+    {Drawing::wireframe, true, GL_LINE, false},
+    {Drawing::culled, true, GL_FILL, true},
 };
 
 VehicleViewer* viewer = nullptr;
@@ -71,45 +97,153 @@ void setUpViewer(const FrameCase& frame, int size) {
     }
 }
 
-// What a case draws, checked before it is timed, so that each case measures
-// what its name says: the empty frame nothing, the viewer's frame filled all
-// its polygons, in wireframe only lines, culled fewer polygons than filled.
-std::string setUpFault(const FrameCase& frame) {
-    const auto drawn = captureFeedback([&] {
-        if (frame.drawsViewer) {
-            viewer->display();
-        }
+// One frame of a case, as it is timed.
+void drawFrame(const FrameCase& frame) {
+    if (frame.drawsViewer) {
+        viewer->display();
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        viewer->swapBuffers();
+    }
+}
+
+// What one frame of a case hands GL to rasterise, as GL's feedback mode
+// reports it with the state the case left: after culling, with the polygon
+// mode applied, vertices in window pixels. The animation is held still while
+// capturing, so that two captures in a row show the same moment.
+struct Drawn {
+    std::vector<FeedbackPrimitive> polygons, lines, points;
+};
+
+Drawn drawnBy(const FrameCase& frame, int size) {
+    setUpViewer(frame, size);
+    viewer->animate = false;
+    const auto all = captureFeedbackAsSeen([&] { drawFrame(frame); });
+    viewer->animate = true;
+    return {primitivesOfKind(all, FeedbackPrimitive::polygon),
+            primitivesOfKind(all, FeedbackPrimitive::line),
+            primitivesOfKind(all, FeedbackPrimitive::point)};
+}
+
+// What a case is measured against: the viewer's frame with every polygon
+// filled and none culled, set up here and not taken from the cases.
+constexpr FrameCase fullFrame = {Drawing::filled, true, GL_FILL, false};
+
+size_t frontFacing(const std::vector<FeedbackPrimitive>& polygons) {
+    return static_cast<size_t>(std::count_if(polygons.begin(), polygons.end(),
+                                             [](const auto& p) { return signedArea(p) > 0; }));
+}
+
+// The polygons that lie wholly inside the window: where its edges cut one,
+// GL hands on the pieces, and in wireframe draws no line along the cut.
+std::vector<FeedbackPrimitive> uncut(const std::vector<FeedbackPrimitive>& polygons, int size) {
+    const auto onBorder = [&](const FeedbackVertex& v) {
+        const double margin = 1e-3;
+        return v.x < margin || v.x > size - margin || v.y < margin || v.y > size - margin ||
+               v.z < margin || v.z > 1 - margin;
+    };
+    std::vector<FeedbackPrimitive> inside;
+    std::copy_if(polygons.begin(), polygons.end(), std::back_inserter(inside), [&](const auto& p) {
+        return std::none_of(p.vertices.begin(), p.vertices.end(), onBorder);
     });
-    const size_t polygons = primitivesOfKind(drawn, FeedbackPrimitive::polygon).size();
-    const size_t lines = primitivesOfKind(drawn, FeedbackPrimitive::line).size();
-    if (!frame.drawsViewer) {
-        return drawn.empty() ? "" : "the empty frame draws something";
+    return inside;
+}
+
+// How many of the polygons have none of their edges among the lines.
+size_t unoutlined(const std::vector<FeedbackPrimitive>& polygons,
+                  const std::vector<FeedbackPrimitive>& lines) {
+    using Point = std::array<double, 3>;
+    const auto edge = [](const FeedbackVertex& a, const FeedbackVertex& b) {
+        const Point p{a.x, a.y, a.z};
+        const Point q{b.x, b.y, b.z};
+        return p < q ? std::pair{p, q} : std::pair{q, p};
+    };
+    std::set<std::pair<Point, Point>> edges;
+    for (const FeedbackPrimitive& line : lines) {
+        edges.insert(edge(line.vertices[0], line.vertices[1]));
     }
-    if (frame.polygonMode == GL_LINE) {
-        return polygons == 0 && lines > 3 ? "" : "the wireframe frame draws polygons";
+    return static_cast<size_t>(
+        std::count_if(polygons.begin(), polygons.end(), [&](const FeedbackPrimitive& polygon) {
+            const auto& v = polygon.vertices;
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (edges.count(edge(v[i], v[(i + 1) % v.size()])) > 0) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+}
+
+std::string counted(const Drawn& drawn) {
+    return std::to_string(drawn.polygons.size()) + " polygons (" +
+           std::to_string(frontFacing(drawn.polygons)) + " front-facing), " +
+           std::to_string(drawn.lines.size()) + " lines, " + std::to_string(drawn.points.size()) +
+           " points";
+}
+
+std::map<std::string, Drawn> drawnAt400; // by case, for the report
+
+// Checks, before a case is timed, that its frame draws what the case's name
+// says, against the full frame at the same size; leaves the case set up.
+// Returns what differs, or nothing.
+std::string setUpFault(const FrameCase& frame, int size) {
+    const Drawn full = drawnBy(fullFrame, size);
+    const Drawn drawn = drawnBy(frame, size);
+    if (size == viewerSize) {
+        drawnAt400[frame.name()] = drawn;
     }
-    if (frame.cull) {
-        return polygons > 0 && polygons < framePolygons ? "" : "the culled frame culls nothing";
+    const size_t fullPolygons = full.polygons.size();
+    const size_t fullLines = full.lines.size();
+    const size_t polygons = drawn.polygons.size();
+    const size_t lines = drawn.lines.size();
+    const bool noPoints = drawn.points.empty();
+    std::string expected;
+    bool same = false;
+    switch (frame.drawing) {
+    case Drawing::nothing:
+        expected = "nothing";
+        same = polygons == 0 && lines == 0 && noPoints;
+        break;
+    case Drawing::filled:
+        expected = "the full frame's " + std::to_string(fullPolygons) + " polygons and " +
+                   std::to_string(fullLines) + " lines";
+        same = polygons == fullPolygons && lines == fullLines && noPoints;
+        break;
+    case Drawing::wireframe: {
+        const auto inside = uncut(full.polygons, size);
+        const size_t bare = unoutlined(inside, drawn.lines);
+        expected = "only lines, outlining each of the " + std::to_string(inside.size()) +
+                   " polygons of the full frame's " + std::to_string(fullPolygons) +
+                   " that the window's edges do not cut";
+        same = polygons == 0 && bare == 0 && noPoints;
+        if (!same) {
+            expected += " (" + std::to_string(bare) + " have no edge drawn)";
+        }
+        break;
     }
-    return polygons == framePolygons ? ""
-                                     : "the filled frame draws " + std::to_string(polygons) +
-                                           " polygons, not " + std::to_string(framePolygons);
+    case Drawing::culled:
+        expected = "the " + std::to_string(frontFacing(full.polygons)) +
+                   " front-facing polygons of the full frame's " + std::to_string(fullPolygons) +
+                   ", and its " + std::to_string(fullLines) + " lines";
+        same = polygons == frontFacing(full.polygons) && polygons < fullPolygons &&
+               lines == fullLines && noPoints;
+        break;
+    }
+    if (same) {
+        return "";
+    }
+    return std::string(frame.name()) + " at " + std::to_string(size) + " x " +
+           std::to_string(size) + ": expected " + expected + "; counted " + counted(drawn);
 }
 
 void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
-    setUpViewer(frame, size);
-    if (const std::string fault = setUpFault(frame); !fault.empty()) {
+    if (const std::string fault = setUpFault(frame, size); !fault.empty()) {
         setUpFailed = true;
         state.SkipWithError(fault.c_str());
         return;
     }
     for (auto _ : state) {
-        if (frame.drawsViewer) {
-            viewer->display();
-        } else {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            viewer->swapBuffers();
-        }
+        drawFrame(frame);
         glFinish();
     }
     state.counters["fps"] =
@@ -117,10 +251,10 @@ void drawFrames(benchmark::State& state, const FrameCase& frame, int size) {
 }
 
 std::string roundName(int round, const FrameCase& frame) {
-    return "round" + std::to_string(round) + "/" + frame.name;
+    return "round" + std::to_string(round) + "/" + frame.name();
 }
 std::string sizeName(int size, const FrameCase& frame) {
-    return "size" + std::to_string(size) + "/" + frame.name;
+    return "size" + std::to_string(size) + "/" + frame.name();
 }
 
 void registerBenchmarks() {
@@ -176,7 +310,7 @@ void reportRatios(FrameReporter& reporter) {
             continue;
         }
         std::sort(ratios.begin(), ratios.end());
-        std::printf("  %-18s %8.2f %8.2f %8.2f\n", frame.name, ratios[ratios.size() / 2],
+        std::printf("  %-18s %8.2f %8.2f %8.2f\n", frame.name(), ratios[ratios.size() / 2],
                     ratios.front(), ratios.back());
     }
 
@@ -207,6 +341,17 @@ void reportGeometry() {
         }
     });
     std::printf("\nPolygons per frame: %zu, of which the four rings make %zu\n", frame, rings);
+
+    // In the view the frames are timed in, the window's edges cut a few
+    // triangles, each handed on in two pieces: hence a few more than above.
+    std::printf("\nWhat a frame of each case hands GL at %d x %d in the view it is timed in,\n"
+                "as its set-up check counted:\n",
+                viewerSize, viewerSize);
+    for (const FrameCase& frameCase : frameCases) {
+        if (const auto drawn = drawnAt400.find(frameCase.name()); drawn != drawnAt400.end()) {
+            std::printf("  %-18s %s\n", frameCase.name(), counted(drawn->second).c_str());
+        }
+    }
 }
 
 // Which part of the system a shared object belongs to.
