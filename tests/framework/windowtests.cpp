@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "freshprocess.h"
 #include "glutapplication.h"
-#include "xsession.h" // after GoogleTest: Xlib's macros clash with it
+#include "main/freshprocess.h"
+#include "x/xsession.h"
 
 #include <GL/freeglut.h>
 
