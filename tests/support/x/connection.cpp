@@ -91,7 +91,6 @@ XSession::~XSession() {
 }
 
 Time XSession::serverTime() {
-    // The time of a property change of the session's own.
     const Window root = DefaultRootWindow(display_);
     const Window own = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display_, own, PropertyChangeMask);

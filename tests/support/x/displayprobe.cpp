@@ -86,7 +86,7 @@ std::string whatIsAtDisplay(const std::string& name) {
     const size_t colon = name.rfind(':');
     const std::string host = name.substr(0, colon == std::string::npos ? 0 : colon);
     if (colon == std::string::npos || (!host.empty() && host != "unix")) {
-        return "it is not a display of this machine's, which is all this check looks at";
+        return "it is on another machine, and only this machine's displays are looked into";
     }
     const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
     const std::string path = "/tmp/.X11-unix/X" + number;

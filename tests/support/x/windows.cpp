@@ -25,7 +25,7 @@ std::string titleOf(Display* display, Window window) {
 }
 
 // The viewable window with this title in the tree below `parent`, however
-// deep: a window manager puts each top-level window into a frame of its own.
+// deep: the desktop may have put a top-level window into a frame of its own.
 // The caller tolerates the errors of windows that go while it looks.
 Window findInTree(Display* display, Window parent, const std::string& title) {
     Window root, parentOfParent, *children = nullptr;

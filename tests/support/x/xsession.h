@@ -42,8 +42,9 @@ struct Geometry {
 // A client connection of the test's own to the X server, through which it
 // finds windows, asks for them to be moved, resized and closed, reads their
 // pixels, counts the frames drawn into them and sends real input with the
-// XTest extension. It knows the server only: what a window manager does with
-// those requests is the desktop's (desktop/desktop.h).
+// XTest extension. It knows the server only: where a window ends up after a
+// request, and how it gets the keyboard focus, is the desktop's
+// (desktop/desktop.h).
 class XSession {
   public:
     // Throws, naming the display and what was found there, when the
@@ -56,7 +57,7 @@ class XSession {
     Display* display() const {
         return display_;
     }
-    // The server's time now, as current as a window manager's timestamps.
+    // The server's time now: that of a property change of the session's own.
     Time serverTime();
 
     // Windows (windows.cpp). The top-level window with this title, waited
@@ -76,8 +77,8 @@ class XSession {
     // where it ends up is the desktop's to wait for.
     void moveWindow(Window window, int x, int y);
     // Resizes the window to width x height and back to the size it has, and
-    // waits until the server reports both changes made (a window manager
-    // makes them in its own time). Throws if the window is not back at its
+    // waits until the server reports both changes made (the desktop may
+    // make them in its own time). Throws if the window is not back at its
     // size by the deadline.
     void resizeAndBack(Window window, unsigned int width, unsigned int height,
                        std::chrono::milliseconds deadline);
