@@ -29,8 +29,10 @@ endfunction()
 # its shader cache in the build folder (left to itself it writes it under
 # the home that the password database names, whatever HOME says), the time
 # factor, and the sanitizer builds' options. For ENVIRONMENT "${testEnvironment}".
+# The test programs' main sets the same cache folder when run without CTest.
+set(testShaderCacheDir ${PROJECT_BINARY_DIR}/mesa-shader-cache)
 set(testEnvironment
-    "MESA_SHADER_CACHE_DIR=${PROJECT_BINARY_DIR}/mesa-shader-cache"
+    "MESA_SHADER_CACHE_DIR=${testShaderCacheDir}"
     "TEST_TIME_FACTOR=${TEST_TIME_FACTOR}"
     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

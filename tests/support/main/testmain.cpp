@@ -1,6 +1,7 @@
 // Test entry point: points DISPLAY at the suite's own X server when CTest
-// names one, so that the tests never draw on the user's desktop, and makes
-// each unexpected X error a failure of the running test.
+// names one, so that the tests never draw on the user's desktop, keeps Mesa's
+// shader cache out of the user's home, and makes each unexpected X error a
+// failure of the running test.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     }
     if (std::getenv("ASAN_OPTIONS") == nullptr) {
         static char setting[] = "ASAN_OPTIONS=detect_leaks=0";
+        putenv(setting);
+    }
+    // Run without CTest, too, the program and the viewers it starts keep
+    // Mesa's shader cache in the build folder, not in the user's home.
+    if (std::getenv("MESA_SHADER_CACHE_DIR") == nullptr) {
+        static char setting[] = "MESA_SHADER_CACHE_DIR=" SHADER_CACHE_DIR;
         putenv(setting);
     }
     testsupport::setXErrorReporter([](const std::string& message) { ADD_FAILURE() << message; });
