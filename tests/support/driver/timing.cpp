@@ -38,6 +38,7 @@ Timing scaledBy(double factor) {
         .placement = scaled(seconds(5)),
         .focus = scaled(seconds(10)),
         .catchUp = scaled(seconds(100)),
+        .events = scaled(seconds(5)),
     };
 }
 

@@ -4,14 +4,15 @@
 
 namespace testsupport {
 
-// Every deadline of the tests that drive the viewer, in one place. Each is a
-// last resort, never a pace: a test waits for what it waits for and goes on
-// as soon as it is there. All are scaled by TEST_TIME_FACTOR from the
+// Every deadline of the tests, in one place: of those that drive the viewer,
+// and of those in the test process's own window. Each is a last resort,
+// never a pace: a test waits for what it waits for and goes on as soon as it
+// is there. All are scaled by TEST_TIME_FACTOR from the
 // environment (a positive number, 1 when unset), which a slow or emulated
 // machine sets, as it scales CTest's time-outs.
 struct Timing {
     // For the viewer to start: its window to appear, or, when it can have
-    // none, its run to end.
+    // none, its run to end. For the test's own window to appear, too.
     std::chrono::milliseconds start;
     // For its first frames, which a cold shader cache delays.
     std::chrono::milliseconds firstFrames;
@@ -28,6 +29,9 @@ struct Timing {
     std::chrono::milliseconds focus;
     // For the viewer to take in all of a storm of input.
     std::chrono::milliseconds catchUp;
+    // For the test process's own window to handle its events: to be mapped,
+    // shown whole, or given the input sent.
+    std::chrono::milliseconds events;
 };
 
 // The deadlines for this run; throws if TEST_TIME_FACTOR is not a positive

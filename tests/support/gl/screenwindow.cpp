@@ -6,14 +6,15 @@
 #include <GL/glx.h>
 
 #include "desktop/desktop.h"
+#include "driver/timing.h"
 #include "glwindow.h"
 
 namespace testsupport {
 
 Window placeTestWindowOnScreen(XSession& x) {
-    const Window window = x.findWindow(testWindowTitle(), std::chrono::seconds(10));
+    const Window window = x.findWindow(testWindowTitle(), timing().start);
     if (window != 0) {
-        desktopOf(x)->place(window, testWindowLeft, testWindowTop, std::chrono::seconds(5));
+        desktopOf(x)->place(window, testWindowLeft, testWindowTop, timing().placement);
         if (!pumpEventsUntil([] { return testWindowStatus() == GLUT_FULLY_RETAINED; })) {
             ADD_FAILURE() << "the test window is not fully visible on screen";
         }
