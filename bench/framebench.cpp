@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "allocationcounter.h"
-#include "glfeedback.h"
+#include "driver/viewerprocess.h"
+#include "facts/viewerfacts.h"
+#include "gl/glfeedback.h"
 #include "vehicleviewer.h"
-#include "viewerfacts.h"
-#include "viewerprocess.h"
-#include "xsession.h"
+#include "x/xsession.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "pixelformat.h"
 #include "vehiclemodel.h"
 #include "vehicleviewer.h"
+#include "x/pixelformat.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <iostream>
 #include <string>
 
-#include "capturedoutput.h"
-#include "glwindow.h"
+#include "facts/viewerfacts.h"
+#include "gl/glwindow.h"
+#include "main/capturedoutput.h"
 #include "recordingapplication.h"
-#include "viewerfacts.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "capturedoutput.h"
-#include "glwindow.h"
+#include "facts/viewerfacts.h"
+#include "gl/glwindow.h"
+#include "gl/screenwindow.h"
+#include "main/capturedoutput.h"
 #include "recordingapplication.h"
-#include "screenwindow.h"
-#include "viewerfacts.h"
 
 namespace {
 

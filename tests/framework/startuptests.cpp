@@ -3,11 +3,11 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include "capturedoutput.h"
-#include "freshprocess.h"
-#include "glwindow.h"
+#include "facts/viewerfacts.h"
+#include "gl/glwindow.h"
+#include "main/capturedoutput.h"
+#include "main/freshprocess.h"
 #include "recordingapplication.h"
-#include "viewerfacts.h"
 
 using namespace testsupport;
 

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "freshprocess.h"
+#include "driver/timing.h"
 #include "glutapplication.h"
-#include "xsession.h" // after GoogleTest: Xlib's macros clash with it
+#include "main/freshprocess.h"
+#include "x/xsession.h"
 
 #include <GL/freeglut.h>
 
@@ -29,11 +30,11 @@ TEST_P(BufferingTest, TheWindowHasTheBufferingAskedFor) {
         const std::string title = doubleBuffered ? "double-buffered test" : "single-buffered test";
         application.openWindow(title.c_str(), doubleBuffered, 100, 100);
         XSession x;
-        Window window = 0;
-        for (int pass = 0; pass < 2000 && window == 0; ++pass) {
+        // GLUT maps the window as it handles its events.
+        const Window window = x.findWindow(title, timing().start, [] {
             glutMainLoopEvent();
-            window = x.findWindow(title, std::chrono::milliseconds(1));
-        }
+            return true;
+        });
         ASSERT_NE(window, 0u) << "the window did not appear";
         EXPECT_EQ(x.doubleBuffered(window), doubleBuffered);
     });

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "colourprobes.h"
-#include "viewerdriver.h"
-#include "viewerfacts.h"
+#include "driver/viewerdriver.h"
+#include "facts/viewerfacts.h"
+#include "facts/windowprojection.h"
+#include "picture/probes.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ TEST_F(FrozenViewerTest, A102PixelDragRightTurnsTheScene20Degrees) {
     // The visible stretch of the red x axis, right of the scooter, lies where
     // the turned projection puts it, and no longer where it was.
     for (double along : {0.8, 0.9, 1.0}) {
-        EXPECT_TRUE(anyNear(turned, projectToWindow(along, 0, 0, 20), 1, isReddish))
+        EXPECT_TRUE(probeNear(turned, projectToWindow(along, 0, 0, 20), 1, reddish))
             << "x = " << along << "; " << viewer.keep(turned, "drag-102");
-        EXPECT_FALSE(anyNear(turned, projectToWindow(along, 0, 0, 0), 1, isReddish))
+        EXPECT_FALSE(probeNear(turned, projectToWindow(along, 0, 0, 0), 1, reddish))
             << "x = " << along << "; " << viewer.keep(turned, "drag-102");
     }
 }

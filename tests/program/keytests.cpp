@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-#include "colourprobes.h"
-#include "viewerdriver.h"
-#include "viewerfacts.h"
+#include "driver/viewerdriver.h"
+#include "facts/viewerfacts.h"
+#include "facts/windowprojection.h"
+#include "picture/probes.h"
+#include "picture/samepicture.h"
 
 namespace {
 
@@ -69,18 +71,18 @@ TEST_F(KeyTest, ARemovesAndRestoresTheAxesAndNothingElse) {
         }
     }
     EXPECT_GT(changed, 300) << "three lines' worth of pixels";
-    EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0.9, 0, 0), 1, isReddish));
-    EXPECT_FALSE(anyNear(withoutAxes, projectToWindow(0, 0, 1.5), 1, isBluish));
+    EXPECT_FALSE(probeNear(withoutAxes, projectToWindow(0.9, 0, 0), 1, reddish));
+    EXPECT_FALSE(probeNear(withoutAxes, projectToWindow(0, 0, 1.5), 1, bluish));
 
     EXPECT_PRED_FORMAT2(samePicture, still, changedFrom(withoutAxes, 'a')) << "the axes come back";
 }
 
 TEST_F(KeyTest, LDrawsWireframeAndFFillsAgain) {
-    const int filledSlab = countPixels(still, isGreenish);
+    const int filledSlab = countPixels(still, greenish);
     const Picture wireframe = changedFrom(still, 'l');
-    EXPECT_LT(countPixels(wireframe, isGreenish), filledSlab / 4)
+    EXPECT_LT(countPixels(wireframe, greenish), filledSlab / 4)
         << viewer.keep(wireframe, "l-wireframe");
-    EXPECT_GT(countPixels(wireframe, isWhite), countPixels(still, isWhite));
+    EXPECT_GT(countPixels(wireframe, white), countPixels(still, white));
     EXPECT_PRED_FORMAT2(samePicture, still, changedFrom(wireframe, 'f')) << "filled again";
 }
 
@@ -104,7 +106,7 @@ TEST_F(KeyTest, CCullsBackFacesAndNStopsCulling) {
     const Picture culledLines = changedFrom(lines, 'c');
     EXPECT_GT(pixelsThatDiffer(lines, culledLines), 1000)
         << viewer.keep(culledLines, "c-culled-lines");
-    EXPECT_GT(countPixels(culledLines, isWhite), countPixels(lines, isWhite))
+    EXPECT_GT(countPixels(culledLines, white), countPixels(lines, white))
         << "culling only takes lines away";
     EXPECT_PRED_FORMAT2(samePicture, lines, changedFrom(culledLines, 'n'))
         << "the hidden edges come back";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewerdriver.h"
+#include "driver/viewerdriver.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "viewerprocess.h"
+#include "driver/viewerprocess.h"
+#include "target/target.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ void PrintTo(const DisplayCase& c, std::ostream* out) {
 class NoDisplayTest : public testing::TestWithParam<DisplayCase> {};
 
 TEST_P(NoDisplayTest, FailsNamingTheProgramAndWritesNothingToStandardOutput) {
-    const FinishedRun run = runViewerToEnd(GetParam().display);
-    ASSERT_TRUE(run.status.has_value()) << "it did not end by itself";
-    EXPECT_NE(*run.status, 0);
-    // Under Wine the X server is Wine's to open, not the toolkit's: all the
-    // toolkit sees is that it cannot make its window.
-    const char* message = viewerBuild() == ViewerBuild::windows
-                              ? "freeglut (scooter-viewer): Failed to create a window"
-                              : "freeglut (scooter-viewer): failed to open display";
-    EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
-    EXPECT_EQ(run.output, "");
+    ViewerProcess viewer = ViewerProcess::onDisplay(GetParam().display);
+    const std::optional<int> status = viewer.waitForExit(timing().start);
+    ASSERT_TRUE(status.has_value()) << "it did not end by itself: " << viewer.howItEnded();
+    EXPECT_NE(*status, 0);
+    const std::string errors = viewer.readErrors();
+    EXPECT_NE(errors.find(viewerTarget().noDisplayMessage), std::string::npos) << errors;
+    EXPECT_EQ(viewer.readLines(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,

@@ -8,8 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "viewerdriver.h" // after GoogleTest: Xlib's macros clash with it
-#include "viewerfacts.h"
+#include "driver/viewerdriver.h"
+#include "facts/viewerfacts.h"
+#include "target/target.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     // The horizontal drag the viewer must trace: each press starts a drag at
     // the pointer, and each motion while a button is held adds its step.
     // However the X server and the toolkit group the motions into events,
-    // the traced steps add up to this. On Windows, buttons 4 and 5 are the
-    // wheel's: each press is a click of it, and it cannot be held.
-    const bool windows = viewerBuild() == ViewerBuild::windows;
-    auto drags = [&](unsigned int button) { return !windows || button <= 3; };
+    // the traced steps add up to this. Only a button that can be held down
+    // drags.
+    auto drags = [](unsigned int button) { return button <= viewerTarget().heldButtons; };
     long pixelsDragged = 0;
     std::set<unsigned int> held; // on the X server
     int pointerX = 200, dragOrigin = 200;
@@ -58,7 +58,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
             viewer.type(key);
             animating = animating != (key == 'r');
             spinning = spinning != (key == ' ');
-        } else { // resized, then back, as a window manager might do it
+        } else { // resized, then back, as by a drag of its edge
             // Picked one after the other: the order in which a call's
             // arguments are worked out is the compiler's.
             const auto width = static_cast<unsigned int>(sizes[pick(7)]);
@@ -71,7 +71,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     for (unsigned int button : held) {
         viewer.x.releaseButton(button);
     }
-    viewer.waitUntilDrawing(std::chrono::seconds(100)); // it may take a while to take it all in
+    viewer.waitUntilDrawing(timing().catchUp); // it may take a while to take it all in
 
     // A last, known drag step marks the end of the storm's lines.
     viewer.pointAt(100, 100);
@@ -79,7 +79,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     pixelsDragged += 1;
     const std::string last = traceLine("0.00980392/0");
     std::string trace = viewer.process.readLines(0);
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+    for (auto end = std::chrono::steady_clock::now() + timing().catchUp;
          trace.size() < last.size() ||
          trace.compare(trace.size() - last.size(), last.size(), last) != 0;) {
         ASSERT_LT(std::chrono::steady_clock::now(), end)

@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "capturedoutput.h"
-#include "viewerfacts.h"
+#include "facts/viewerfacts.h"
+#include "main/capturedoutput.h"
 #include "viewerfixture.h"
 
 namespace {

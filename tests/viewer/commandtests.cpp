@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "screenwindow.h"
+#include "gl/screenwindow.h"
 #include "viewerfixture.h"
 
 namespace {

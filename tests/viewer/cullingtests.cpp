@@ -1,6 +1,6 @@
 // Face culling as what it changes in the frame the viewer draws.
 
-#include "glfeedback.h"
+#include "gl/glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {

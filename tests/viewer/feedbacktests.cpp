@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "glfeedback.h"
-#include "glwindow.h"
+#include "gl/glfeedback.h"
+#include "gl/glwindow.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "glfeedback.h"
-#include "viewerfacts.h"
+#include "facts/viewerfacts.h"
+#include "gl/glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The frame as it reaches the screen, read back from the window itself.
 
-#include "screenwindow.h"
+#include "gl/screenwindow.h"
 #include "viewerfixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "glfeedback.h"
+#include "gl/glfeedback.h"
 #include "viewerfixture.h"
 
 namespace {

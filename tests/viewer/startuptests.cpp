@@ -1,6 +1,6 @@
 // The viewer's first frame in a fresh process: the model's starting state.
 
-#include "freshprocess.h"
+#include "main/freshprocess.h"
 #include "viewerfixture.h"
 
 using namespace testsupport;

@@ -3,8 +3,8 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
-#include "glstate.h"
-#include "glwindow.h"
+#include "gl/glstate.h"
+#include "gl/glwindow.h"
 #include "vehiclemodel.h"
 #include "vehicleviewer.h"
 

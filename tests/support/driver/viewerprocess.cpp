@@ -3,40 +3,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
+
+#include "target/target.h"
 
 namespace testsupport {
-
-std::vector<std::string> viewerCommand() {
-    const char* command = std::getenv("SCOOTER_VIEWER");
-    std::istringstream words(command != nullptr && *command != '\0' ? command
-                                                                    : SCOOTER_VIEWER_DEFAULT);
-    std::vector<std::string> argv;
-    for (std::string word; words >> word;) {
-        argv.push_back(word);
-    }
-    return argv;
-}
-
-ViewerBuild viewerBuild() {
-    for (const std::string& word : viewerCommand()) {
-        if (word.size() > 4 && word.compare(word.size() - 4, 4, ".exe") == 0) {
-            return ViewerBuild::windows;
-        }
-    }
-    return ViewerBuild::native;
-}
 
 namespace {
 
@@ -48,26 +28,70 @@ std::string commandLine(const std::vector<std::string>& command) {
     return line;
 }
 
-// The command as execvp wants it; the strings must outlive the result.
-std::vector<char*> argumentsOf(std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (std::string& word : command) {
-        argv.push_back(word.data());
+// The words as exec wants them, ended by a null; the strings must outlive
+// the result.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
     }
-    argv.push_back(nullptr);
-    return argv;
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// This process's environment, with DISPLAY set to `display` when the viewer
+// is not to use the test's own, or taken out when `display` is null.
+std::vector<std::string> environmentFor(bool ownDisplay, const char* display) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (ownDisplay || std::strncmp(*variable, "DISPLAY=", 8) != 0) {
+            environment.emplace_back(*variable);
+        }
+    }
+    if (!ownDisplay && display != nullptr) {
+        environment.push_back(std::string("DISPLAY=") + display);
+    }
+    return environment;
+}
+
+// Reads what the descriptor has until its end or the deadline.
+void readUntilEnd(int fd, std::string& text, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
+            return;
+        }
+        char chunk[4096];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) {
+            return;
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
 }
 
 } // namespace
 
-ViewerProcess::ViewerProcess(Output output) {
-    std::vector<std::string> command = viewerCommand();
-    const std::vector<char*> argv = argumentsOf(command);
+ViewerProcess::ViewerProcess(Output output) : ViewerProcess(output, true, nullptr) {}
+
+ViewerProcess ViewerProcess::onDisplay(const char* display) {
+    return ViewerProcess(Output::pipe, false, display);
+}
+
+ViewerProcess::ViewerProcess(Output output, bool ownDisplay, const char* display) {
+    std::vector<std::string> command = viewerTarget().command;
+    std::vector<std::string> environment = environmentFor(ownDisplay, display);
+    const std::vector<char*> argv = pointersTo(command);
+    const std::vector<char*> envp = pointersTo(environment);
     int pipeFds[2] = {-1, -1};
+    int errorFds[2] = {-1, -1};
     int execFailure[2] = {-1, -1}; // carries errno from a failed exec
     if (((output == Output::pipe || output == Output::brokenPipe) &&
          pipe2(pipeFds, O_CLOEXEC) != 0) ||
-        pipe2(execFailure, O_CLOEXEC) != 0) {
+        (!ownDisplay && pipe2(errorFds, O_CLOEXEC) != 0) || pipe2(execFailure, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t parent = getpid();
@@ -93,14 +117,19 @@ ViewerProcess::ViewerProcess(Output output) {
             close(STDOUT_FILENO);
             break;
         }
-        execvp(argv[0], argv.data());
+        if (errorFds[1] != -1) {
+            dup2(errorFds[1], STDERR_FILENO);
+        }
+        execvpe(argv[0], argv.data(), envp.data());
         const int error = errno;
         (void)!write(execFailure[1], &error, sizeof error);
         _exit(127);
     }
     close(execFailure[1]);
-    if (pipeFds[1] != -1) {
-        close(pipeFds[1]);
+    for (int writingEnd : {pipeFds[1], errorFds[1]}) {
+        if (writingEnd != -1) {
+            close(writingEnd);
+        }
     }
     if (pid_ < 0) {
         close(execFailure[0]);
@@ -117,6 +146,7 @@ ViewerProcess::ViewerProcess(Output output) {
     } else if (pipeFds[0] != -1) {
         close(pipeFds[0]);
     }
+    errorsFd_ = errorFds[0];
     if (got == sizeof error) {
         waitpid(pid_, &waitStatus_, 0);
         reaped_ = true;
@@ -130,8 +160,10 @@ ViewerProcess::~ViewerProcess() {
         kill(pid_, SIGKILL);
         waitpid(pid_, &waitStatus_, 0);
     }
-    if (outputFd_ != -1) {
-        close(outputFd_);
+    for (int fd : {outputFd_, errorsFd_}) {
+        if (fd != -1) {
+            close(fd);
+        }
     }
 }
 
@@ -159,6 +191,14 @@ std::string ViewerProcess::readLines(size_t lines, std::chrono::milliseconds dea
         output_.append(chunk, static_cast<size_t>(got));
     }
     return output_;
+}
+
+std::string ViewerProcess::readErrors(std::chrono::milliseconds deadline) {
+    std::string errors;
+    if (errorsFd_ != -1) {
+        readUntilEnd(errorsFd_, errors, deadline);
+    }
+    return errors;
 }
 
 bool ViewerProcess::running() {
@@ -193,67 +233,6 @@ void PrintTo(ViewerProcess::Output output, std::ostream* out) {
     static const char* const names[] = {"standard output on a pipe", "a broken pipe", "/dev/full",
                                         "no standard output"};
     *out << names[static_cast<int>(output)];
-}
-
-namespace {
-
-std::string readAll(int fd) {
-    std::string text;
-    char chunk[4096];
-    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    return text;
-}
-
-} // namespace
-
-FinishedRun runViewerToEnd(const char* display, std::chrono::milliseconds deadline) {
-    std::vector<std::string> command = viewerCommand();
-    const std::vector<char*> argv = argumentsOf(command);
-    int output[2], errors[2];
-    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-
-    const std::string previous = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    const bool hadDisplay = getenv("DISPLAY") != nullptr;
-    display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    hadDisplay ? setenv("DISPLAY", previous.c_str(), 1) : unsetenv("DISPLAY");
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    close(errors[1]);
-    if (spawned != 0) {
-        close(output[0]);
-        close(errors[0]);
-        throw std::runtime_error("cannot run " + commandLine(command) + ": " +
-                                 std::strerror(spawned));
-    }
-
-    FinishedRun run;
-    int status = 0;
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
-    run.output = readAll(output[0]);
-    run.errors = readAll(errors[0]);
-    return run;
 }
 
 } // namespace testsupport

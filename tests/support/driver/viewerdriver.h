@@ -1,20 +1,25 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
+#include "desktop/desktop.h"
+#include "timing.h"
 #include "viewerprocess.h"
-#include "xsession.h"
+#include "x/xsession.h"
 
 namespace testsupport {
 
 // The real viewer on the test's X server, its window placed on screen at a
-// known spot with the pointer inside it, driven as a person would. Whether
-// the picture is still or has changed is judged from the frames the viewer
+// known spot with the pointer inside it, driven as a person would: the
+// process, the test's connection to the X server, the desktop the window is
+// on and the build under test (its target), put together. Whether the
+// picture is still or has changed is judged from the frames the viewer
 // actually presents, so the same tests hold at four frames a second and at
-// four thousand; each wait has a deadline only as a last resort. A viewer
-// that has died, or a window that cannot be read, ends the test at once with
-// an exception that says so.
+// four thousand; each wait has a deadline (timing()) only as a last resort.
+// A viewer that has died, or a window that cannot be read, ends the test at
+// once with an exception that says so.
 class ViewerDriver {
   public:
     static constexpr int windowX = 500;
@@ -22,9 +27,9 @@ class ViewerDriver {
 
     explicit ViewerDriver(ViewerProcess::Output output = ViewerProcess::Output::pipe);
 
-    // Resizes the window to width x height and back, as a window manager
-    // might, and puts it back in its place on the screen, should the window
-    // manager have moved it to fit the larger size.
+    // Resizes the window to width x height and back, and puts it back in its
+    // place on the screen, should the desktop have moved it to fit the
+    // larger size.
     void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);
@@ -43,10 +48,9 @@ class ViewerDriver {
     Picture grab();
     // Watches the frames the viewer presents until one differs from
     // `before`; false if none did within the deadline.
-    bool waitForChange(const Picture& before,
-                       std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool waitForChange(const Picture& before, std::chrono::milliseconds deadline = timing().change);
     // Watches frames until several in a row are the same; returns that picture.
-    Picture waitForStill(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    Picture waitForStill(std::chrono::milliseconds deadline = timing().still);
     // Whether the next few frames presented all show `picture`, as they must
     // after input that changes nothing.
     bool staysAs(const Picture& picture);
@@ -66,13 +70,16 @@ class ViewerDriver {
   private:
     // Moves the window to (windowX, windowY) and notes where it is now.
     void placeWindow();
-    // Each waits until the viewer has taken the button's change in.
+    // Each lets the viewer take the button's change in, as its target needs.
     void press(unsigned int button);
     void release(unsigned int button);
     // Waits for `count` more frames; throws if the viewer has died or none
     // came within the deadline.
-    void waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    void waitForFrames(int count, std::chrono::milliseconds deadline = timing().frame);
+    // Lets the viewer present the frames its target needs to take input in.
+    void letInputIn();
 
+    std::unique_ptr<Desktop> desktop_;
     int left_ = windowX, top_ = windowY; // where the window is on the screen
     int pointerX_ = 0;
     int pointerY_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmatrices.h"
+#include "facts/viewmatrices.h"
 
 namespace testsupport {
 

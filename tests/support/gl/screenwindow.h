@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xsession.h"
+#include "x/xsession.h"
 
 namespace testsupport {
 

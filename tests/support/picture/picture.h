@@ -1,13 +1,16 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// A pixel of a window, counted from its top left.
+struct WindowPoint {
+    int x, y;
+};
 
 // A window's pixels as read from the X server.
 struct Picture {
@@ -38,20 +41,11 @@ struct Picture {
     bool savePpm(const std::string& path) const;
 };
 
+std::ostream& operator<<(std::ostream& out, WindowPoint point);
 std::ostream& operator<<(std::ostream& out, const Picture::Colour& colour);
 // A picture is printed by its size alone, never as its bytes.
 void PrintTo(const Picture& picture, std::ostream* out);
 
 int pixelsThatDiffer(const Picture& a, const Picture& b);
-
-// Saves the picture in the folder for the test's pictures, named after the
-// running test and `name`; returns a sentence that says where.
-std::string keepPicture(const Picture& picture, const std::string& name);
-
-// Passes when both pictures are the same; otherwise names the first pixel
-// that differs with both colours and how many differ, and keeps both pictures
-// as files. For EXPECT_PRED_FORMAT2.
-testing::AssertionResult samePicture(const char* expectedText, const char* actualText,
-                                     const Picture& expected, const Picture& actual);
 
 } // namespace testsupport

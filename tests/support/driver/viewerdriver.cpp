@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "colourprobes.h"
-#include "viewerfacts.h"
+#include "facts/viewerfacts.h"
+#include "picture/probes.h"
+#include "picture/samepicture.h"
+#include "target/target.h"
 
 namespace testsupport {
 
@@ -14,49 +16,50 @@ namespace {
 constexpr int stillFrames = 3;
 } // namespace
 
-ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output) {
-    window =
-        x.findWindow(viewerTitle, std::chrono::seconds(20), [this] { return process.running(); });
+ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desktop_(desktopOf(x)) {
+    window = x.findWindow(viewerTitle, timing().start, [this] { return process.running(); });
     if (window == 0) {
         throw std::runtime_error(process.running()
-                                     ? "the viewer's window did not appear within 20 s"
+                                     ? "the viewer's window did not appear within " +
+                                           std::to_string(timing().start.count()) + " ms"
                                      : "the viewer " + process.howItEnded() +
                                            " before its window appeared");
     }
     x.watchFrames(window);
-    // With no window manager the window opens partly off screen; move it
-    // fully onto the screen, as a window manager would.
+    // Fully on the screen, wherever it opened, with the keyboard's focus.
     placeWindow();
-    pointAt(200, 200); // keyboard focus follows the pointer, with no window manager
-    if (!x.activate(window)) {
-        throw std::runtime_error("the window manager did not give the viewer's window the focus");
-    }
+    desktop_->focus(window, timing().focus);
+    pointAt(200, 200);
 
     // Every test starts from a frame of the viewer's own on screen: until it
     // draws, the window shows what earlier windows left there. So the window
     // is painted black, and the viewer's next frames awaited.
     x.blacken(window);
-    waitForFrames(2, std::chrono::seconds(20)); // a cold shader cache delays the first
-    if (!isWhite(grab().at(2, 2))) {
-        throw std::runtime_error("the viewer's frame has no white background in its corner");
+    waitForFrames(2, timing().firstFrames);
+    if (const auto corner = probeColour(grab(), {2, 2}, white); !corner) {
+        throw std::runtime_error(std::string("the viewer's frame has no white background: ") +
+                                 corner.message());
     }
 }
 
 void ViewerDriver::placeWindow() {
-    x.moveWindow(window, windowX, windowY);
-    int width, height;
-    x.windowGeometry(window, left_, top_, width, height);
+    desktop_->place(window, windowX, windowY, timing().placement);
+    const Geometry geometry = x.windowGeometry(window);
+    left_ = geometry.x;
+    top_ = geometry.y;
+}
+
+void ViewerDriver::letInputIn() {
+    if (const int frames = viewerTarget().framesToTakeInInput; frames > 0) {
+        waitForFrames(frames);
+    }
 }
 
 void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
-    // Wine gives the viewer each pointer event at its place in the window
-    // as the window is when the viewer reads the event, not when it came;
-    // so the input so far, and then the window's return, are each taken in
-    // before more input comes.
-    waitForFrames(2);
-    x.resizeAndBack(window, width, height);
+    letInputIn();
+    x.resizeAndBack(window, width, height, timing().placement);
     placeWindow();
-    waitForFrames(2);
+    letInputIn();
 }
 
 void ViewerDriver::pointAt(int px, int py) {
@@ -70,19 +73,14 @@ void ViewerDriver::type(char key) {
 }
 
 void ViewerDriver::press(unsigned int button) {
-    // The pointer's arrival and the press are each taken in before the next
-    // input, as a hand gives them time to be.
-    waitForFrames(2);
+    letInputIn();
     x.pressButton(button);
-    waitForFrames(2);
+    letInputIn();
 }
 
 void ViewerDriver::release(unsigned int button) {
-    // Taken in before the test goes on: Wine keeps the buttons' state in its
-    // server, which outlives each program, so a release that a viewer ended
-    // too soon never took in would leave the button down for the next one.
     x.releaseButton(button);
-    waitForFrames(2);
+    letInputIn();
 }
 
 void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {

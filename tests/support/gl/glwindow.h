@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "driver/timing.h"
+
 namespace testsupport {
 
 // The one GLUT window of a test process (freeglut allows one initialisation
@@ -20,7 +22,7 @@ int testWindowStatus();
 // Runs GLUT's event loop one pass at a time until done() holds or the
 // deadline passes; returns done().
 bool pumpEventsUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds deadline = std::chrono::seconds(5));
+                     std::chrono::milliseconds deadline = timing().events);
 
 // Handles whatever events are pending now.
 void pumpPendingEvents();

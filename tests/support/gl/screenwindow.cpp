@@ -5,14 +5,16 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include "desktop/desktop.h"
+#include "driver/timing.h"
 #include "glwindow.h"
 
 namespace testsupport {
 
 Window placeTestWindowOnScreen(XSession& x) {
-    const Window window = x.findWindow(testWindowTitle());
+    const Window window = x.findWindow(testWindowTitle(), timing().start);
     if (window != 0) {
-        x.moveWindow(window, testWindowLeft, testWindowTop);
+        desktopOf(x)->place(window, testWindowLeft, testWindowTop, timing().placement);
         if (!pumpEventsUntil([] { return testWindowStatus() == GLUT_FULLY_RETAINED; })) {
             ADD_FAILURE() << "the test window is not fully visible on screen";
         }

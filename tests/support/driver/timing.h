@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+
+namespace testsupport {
+
+// Every deadline of the tests, in one place: of those that drive the viewer,
+// and of those in the test process's own window. Each is a last resort,
+// never a pace: a test waits for what it waits for and goes on as soon as it
+// is there. All are scaled by TEST_TIME_FACTOR from the
+// environment (a positive number, 1 when unset), which a slow or emulated
+// machine sets, as it scales CTest's time-outs.
+struct Timing {
+    // For the viewer to start: its window to appear, or, when it can have
+    // none, its run to end. For the test's own window to appear, too.
+    std::chrono::milliseconds start;
+    // For its first frames, which a cold shader cache delays.
+    std::chrono::milliseconds firstFrames;
+    // For a frame, and for one that shows a change.
+    std::chrono::milliseconds frame;
+    std::chrono::milliseconds change;
+    // For the picture to settle.
+    std::chrono::milliseconds still;
+    // For lines of standard output, and for the exit.
+    std::chrono::milliseconds output;
+    std::chrono::milliseconds exit;
+    // For a window to be placed or resized, and to get the keyboard focus.
+    std::chrono::milliseconds placement;
+    std::chrono::milliseconds focus;
+    // For the viewer to take in all of a storm of input.
+    std::chrono::milliseconds catchUp;
+    // For the test process's own window to handle its events: to be mapped,
+    // shown whole, or given the input sent.
+    std::chrono::milliseconds events;
+};
+
+// The deadlines for this run; throws if TEST_TIME_FACTOR is not a positive
+// number.
+const Timing& timing();
+
+} // namespace testsupport

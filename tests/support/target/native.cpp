@@ -1,0 +1,22 @@
+// The viewer built for this system, run as it is or through an emulator.
+
+#include "target.h"
+
+namespace testsupport {
+
+Target nativeTarget(std::vector<std::string> command) {
+    return {
+        .name = "the viewer",
+        .command = std::move(command),
+        // What the desktop entry's StartupWMClass names.
+        .windowClass = "scooter-viewer/scooter-viewer",
+        .noDisplayMessage = "freeglut (scooter-viewer): failed to open display",
+        // The wheel's buttons, 4 and 5, too: X reports each press and release.
+        .heldButtons = 5,
+        // Each event of the X server's carries where it happened, in the
+        // window as it was then.
+        .framesToTakeInInput = 0,
+    };
+}
+
+} // namespace testsupport

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The program the tests run: what is the same for every build of the viewer
+// stands in the tests; what legitimately differs between builds stands here,
+// in one table, each entry with its reason in the file of its build. The
+// tests ask viewerTarget(), and none of them asks which build it is.
+struct Target {
+    const char* name; // for messages
+    // The command that starts the viewer.
+    std::vector<std::string> command;
+    // Its window's WM_CLASS, as "instance/class".
+    const char* windowClass;
+    // What it writes to standard error when it cannot open the X display.
+    const char* noDisplayMessage;
+    // Buttons 1 to this one can be held down for a drag.
+    unsigned int heldButtons;
+    // The frames to let the viewer present around a press, a release or a
+    // resize before more input comes: 0 where it takes each event in just as
+    // the X server reports it.
+    int framesToTakeInInput;
+};
+
+// The build to test, chosen once: the words of the environment variable
+// SCOOTER_VIEWER when it is set (an installed binary, or an emulator or Wine
+// and the program it runs), else the executable this build made.
+const Target& viewerTarget();
+
+// The builds (native.cpp, windows.cpp), each given its command.
+Target nativeTarget(std::vector<std::string> command);
+Target windowsTarget(std::vector<std::string> command);
+
+} // namespace testsupport
