@@ -105,12 +105,16 @@ checkMembers() {
     {
         echo "drwxr-xr-x $name/"
         git -C "$work/clone" -c core.quotePath=false ls-tree -r -t HEAD | awk -v prefix="$name/" '
-            BEGIN { FS = "\t" }
+            BEGIN {
+                FS = "\t"
+                shown["040000"] = "drwxr-xr-x"
+                shown["100644"] = "-rw-r--r--"
+                shown["100755"] = "-rwxr-xr-x"
+                shown["120000"] = "lrwxrwxrwx"
+            }
             {
                 split($1, head, " ")
-                mode = head[1] == "040000" ? "drwxr-xr-x" : head[1] == "100755" ? "-rwxr-xr-x" :
-                    head[1] == "120000" ? "lrwxrwxrwx" : head[1] == "100644" ? "-rw-r--r--" : head[1]
-                print mode " " prefix $2 (head[1] == "040000" ? "/" : "")
+                print shown[head[1]] " " prefix $2 (head[1] == "040000" ? "/" : "")
             }'
     } | sort -k 2 >"$expected"
     # tar -tv: mode, owner, size, date, time, path (and " -> target" for a link).
@@ -128,8 +132,8 @@ checkMembers() {
         NR == FNR { wanted[$2] = $1; next }
         !($2 in wanted) { print $2 ": in the tarball, not in the commit"; next }
         wanted[$2] != $1 {
-            why = (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") ?
-                " (group or others can write it)" : ""
+            why = ""
+            if (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") why = " (group or others can write it)"
             print $2 ": " $1 " in the tarball, " wanted[$2] " in the commit" why
         }
         { delete wanted[$2] }
