@@ -118,7 +118,7 @@ checkMembers() {
             }'
     } | sort -k 2 >"$expected"
     # tar -tv: mode, owner, size, date, time, path (and " -> target" for a link).
-    tar -tvzf "$tarball" | awk '{ mode = $1; sub(/^([^ ]+ +){5}/, ""); sub(/ -> .*/, "")
+    tar -tvzf "$tarball" | awk '{ mode = $1; sub(/^[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +/, ""); sub(/ -> .*/, "")
         print mode " " $0 }' | sort -k 2 >"$actual"
     local outside
     outside=$(awk -v prefix="$name/" 'index($2, prefix) != 1 { print $2 }' "$actual")
