@@ -242,7 +242,7 @@ runReadmeTests() {
 
 step makeTarball
 step readReadme
-step unpackAsReadme
 step checkMembers
+step unpackAsReadme
 step buildDebianPackage
 step runReadmeTests
