@@ -88,7 +88,7 @@ unpackAsReadme() {
     (cd "$work/download" && eval "$sumCommand")
     if ! source=$(cd "$work/download" && eval "$unpackCommand" >&2 && pwd); then
         echo "The README's \"$unpackCommand\" fails on $name.tar.gz; the tarball holds:" >&2
-        tar -tzf "$tarball" | head -n 5 >&2
+        tar -tzf "$tarball" | awk 'NR <= 5' >&2
         return 1
     fi
     if [ "$source" != "$work/download/$name" ]; then
@@ -140,8 +140,9 @@ checkMembers() {
         END { for (path in wanted) print path ": in the commit, not in the tarball" }
         ' "$expected" "$actual" | sort)
     if [ -n "$differences" ]; then
-        echo "$name.tar.gz differs from the commit's tree in $(wc -l <<<"$differences") members:" >&2
-        echo "$differences" >&2
+        echo "$name.tar.gz differs from the commit's tree in $(wc -l <<<"$differences") members," \
+            "such as:" >&2
+        head -n 20 <<<"$differences" >&2
         return 1
     fi
     echo "$(wc -l <"$actual") members, all in $name/ with the modes of the commit's tree"
