@@ -6,10 +6,10 @@
 #   read from the README, so that a wrong command there fails here;
 # - checks that every member sits in scooter-viewer-X.Y.Z/ with the mode the
 #   commit's tree gives it (no group or other write);
+# - runs the README's test command there (the whole suite);
 # - builds a plain Debian package from it (dh with CMake, the tests on) as a
 #   user made for the purpose and removed again, and fails if the build left
-#   anything in that user's home, where Mesa's shader cache would go;
-# - runs the README's test command there (the whole suite).
+#   anything in that user's home, where Mesa's shader cache would go.
 #   check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -245,5 +245,5 @@ step makeTarball
 step readReadme
 step checkMembers
 step unpackAsReadme
-step buildDebianPackage
 step runReadmeTests
+step buildDebianPackage
