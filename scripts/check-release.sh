@@ -40,8 +40,8 @@ cleanUp() {
 }
 trap cleanUp EXIT
 
-# Fails, with the reason, unless the README gives the command CHECK says it
-# should; prints the command.
+# Prints the first line of TEXT that PATTERN matches: the README's command
+# for WHAT; fails, saying so, if there is none.
 readmeCommand() { # WHAT PATTERN TEXT
     local command
     command=$(grep -m 1 -E "$2" <<<"$3" || true)
@@ -59,7 +59,7 @@ makeTarball() {
     git clone --quiet --no-tags --no-checkout . "$work/clone"
     git -C "$work/clone" checkout --quiet --detach "$(git rev-parse HEAD)"
     (cd "$work/clone" && scripts/make-release.sh)
-    version=$(sh tests/docs/sameversion.sh "$work/clone")
+    version=$(sh "$work/clone/tests/docs/sameversion.sh" "$work/clone")
     name=scooter-viewer-$version
     mkdir "$work/download"
     cp "$work/clone/build/release/$name.tar.gz" "$work/clone/build/release/$name.tar.gz.sha256" \
@@ -118,8 +118,12 @@ checkMembers() {
             }'
     } | sort -k 2 >"$expected"
     # tar -tv: mode, owner, size, date, time, path (and " -> target" for a link).
-    tar -tvzf "$tarball" | awk '{ mode = $1; sub(/^[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +/, ""); sub(/ -> .*/, "")
-        print mode " " $0 }' | sort -k 2 >"$actual"
+    tar -tvzf "$tarball" | awk '{
+        mode = $1
+        sub(/^[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +/, "")
+        sub(/ -> .*/, "")
+        print mode " " $0
+    }' | sort -k 2 >"$actual"
     local outside
     outside=$(awk -v prefix="$name/" 'index($2, prefix) != 1 { print $2 }' "$actual")
     if [ -n "$outside" ]; then
@@ -133,7 +137,8 @@ checkMembers() {
         !($2 in wanted) { print $2 ": in the tarball, not in the commit"; next }
         wanted[$2] != $1 {
             why = ""
-            if (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") why = " (group or others can write it)"
+            if (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w")
+                why = " (group or others can write it)"
             print $2 ": " $1 " in the tarball, " wanted[$2] " in the commit" why
         }
         { delete wanted[$2] }
@@ -150,9 +155,10 @@ checkMembers() {
 
 # A Debian maintainer's packaging of the release, as plain as dh allows: the
 # CMake build system, the tests run by dh_auto_test, nothing else in rules.
+# Its changelog entry has the release's time.
 writeDebianFolder() { # FOLDER
-    local debian=$1/debian stamp
-    stamp=$(date -u -R -d "@$(stat -c %Y "$1/CMakeLists.txt")")
+    local debian=$1 stamp
+    stamp=$(date -u -R -d "@$(stat -c %Y "$source/CMakeLists.txt")")
     mkdir -p "$debian/source"
     echo '3.0 (quilt)' >"$debian/source/format"
     cat >"$debian/changelog" <<EOF
@@ -180,14 +186,16 @@ Description: interactive 3D viewer of an animated kick scooter
  A lit kick scooter on a green slab, drawn with OpenGL, turned by dragging
  with the mouse.
 EOF
-    cp "$1/packaging/copyright" "$debian/copyright"
+    cp "$source/packaging/copyright" "$debian/copyright"
     printf '#!/usr/bin/make -f\n%%:\n\tdh $@ --buildsystem=cmake\n' >"$debian/rules"
     chmod 755 "$debian/rules"
 }
 
 # Builds the package with dpkg-buildpackage as a user of its own, whose home
 # (from the password database, where Mesa looks, not $HOME, which debhelper
-# moves) starts empty and must end so.
+# moves) starts empty and must end so. That user unpacks the tarball, adds the
+# debian folder and builds, on every core as sbuild does (DEB_BUILD_OPTIONS
+# parallel, which dh_auto_test passes on to CTest).
 buildDebianPackage() {
     local user=scooter-build-$$ home=$work/home skeleton=$work/skeleton
     mkdir "$skeleton"
@@ -196,18 +204,16 @@ buildDebianPackage() {
         --user-group "$user"
     builder=$user
     home=$(getent passwd "$builder" | cut -d : -f 6)
+    writeDebianFolder "$work/debian"
     local build=$work/dpkg
     mkdir "$build"
     cp "$tarball" "$build"
     asRoot chown -R "$builder:" "$build"
-    asRoot runuser -u "$builder" -- sh -c "cd '$build' && tar xzf '$name.tar.gz'"
-    writeDebianFolder "$build/$name"
-    asRoot chown -R "$builder:" "$build/$name/debian"
     local status=0
     asRoot runuser -u "$builder" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" \
         USER="$builder" LOGNAME="$builder" LANG=C.UTF-8 DEB_BUILD_OPTIONS="parallel=$(nproc)" \
-        sh -c "cd '$build/$name' && dpkg-buildpackage -us -uc -b" >"$work/dpkg.log" 2>&1 ||
-        status=$?
+        sh -c "cd '$build' && tar xzf '$name.tar.gz' && cp -R '$work/debian' '$name/' &&
+            cd '$name' && dpkg-buildpackage -us -uc -b" >"$work/dpkg.log" 2>&1 || status=$?
     if [ $status -ne 0 ]; then
         tail -n 60 "$work/dpkg.log"
         echo "dpkg-buildpackage failed with status $status" >&2
@@ -220,10 +226,11 @@ buildDebianPackage() {
         return 1
     fi
     echo "dh_auto_test: $tested"
-    local package
+    local package contents
     package=$(ls "$build"/scooter-viewer_"$version"-1_*.deb)
     dpkg-deb --field "$package" Package Version Depends
-    dpkg-deb --contents "$package" | grep -q ' \./usr/bin/scooter-viewer$' ||
+    contents=$(dpkg-deb --contents "$package")
+    grep -q ' \./usr/bin/scooter-viewer$' <<<"$contents" ||
         { echo "${package##*/} holds no /usr/bin/scooter-viewer" >&2; return 1; }
     local left
     left=$(cd "$home" && find . -mindepth 1 | sort)
