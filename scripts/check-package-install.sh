@@ -12,7 +12,8 @@ installWithDesktopEntry() {
     asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
     local page
     page=$(MANWIDTH=80 man -P cat scooter-viewer 2>&1)
-    [[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] || { echo "$page"; return 1; }
+    [[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] ||
+        { echo "$page"; return 1; }
     echo "man scooter-viewer shows the page"
 
     echo "--- the desktop entry: its program and icon are the package's, and started" \
@@ -33,23 +34,26 @@ checkDesktopEntry() {
     desktop-file-validate "$entry"
     field() { awk -F= -v key="$1" '/^\[/ { inside = ($0 == "[Desktop Entry]") }
         inside && $1 == key { sub(/^[^=]*=/, ""); print; exit }' "$entry"; }
-    local files exec program icon
+    local files exec program icon iconPattern
     files=$(dpkg-query -L scooter-viewer)
     exec=$(field Exec)
     program=${exec%% *}
-    [[ $program == /* ]] || program=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "$program" || true)
+    [[ $program == /* ]] ||
+        program=$(PATH=/usr/local/bin:/usr/bin:/bin command -v "$program" || true)
     if ! grep -q -x -F "$program" <<<"$files"; then
         echo "Exec=$exec runs ${program:-nothing found}, which the package does not install" >&2
         return 1
     fi
     icon=$(field Icon)
+    iconPattern="^/usr/share/(icons/hicolor/[^/]+/apps|pixmaps)/$icon\.(png|svg|xpm)\$"
     if [[ $icon == /* ]]; then
         grep -q -x -F "$icon" <<<"$files" || { echo "Icon=$icon: not in the package" >&2; return 1; }
-    elif ! grep -q -E "^/usr/share/(icons/hicolor/[^/]+/apps|pixmaps)/$icon\.(png|svg|xpm)\$" <<<"$files"; then
+    elif ! grep -q -E "$iconPattern" <<<"$files"; then
         echo "Icon=$icon: the package installs no icon of that name" >&2
         return 1
     fi
-    echo "Exec=$exec runs $program, Icon=$icon is $(grep -c -E "/$icon\.(png|svg|xpm)\$" <<<"$files") files of the package"
+    echo "Exec=$exec runs $program, Icon=$icon is" \
+        "$(grep -c -E "/$icon\.(png|svg|xpm)\$" <<<"$files") files of the package"
     launchThroughEntry "$entry" "$(field StartupWMClass)"
 }
 

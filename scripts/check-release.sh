@@ -26,12 +26,13 @@ cleanUp() {
     if [ -n "$builder" ]; then
         # Whatever of the build still runs (an X server, after an interrupt)
         # is ended first: a user who runs a process cannot be removed.
-        local pids
-        pids=$(ps -o pid= -u "$builder" || true)
-        if [ -n "$pids" ]; then
-            asRoot kill $pids 2>/dev/null || true
-            sleep 2
-        fi
+        local pids tries=0
+        mapfile -t pids < <(ps -o pid= -u "$builder" || true)
+        [ ${#pids[@]} -eq 0 ] || asRoot kill "${pids[@]}" 2>/dev/null || true
+        while ps -u "$builder" >/dev/null && [ $tries -lt 50 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
         # userdel mentions the mail spool the user never had.
         asRoot userdel --remove "$builder" 2>/dev/null ||
             echo "The user $builder could not be removed: userdel --remove $builder" >&2
