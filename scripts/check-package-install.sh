@@ -73,7 +73,7 @@ launchThroughEntry() { # ENTRY WM_CLASS
         echo "its class is not the entry's StartupWMClass=$2" >&2
         status=1
     fi
-    focusViewerWindow "$window" && xdotool key q
+    focusViewerWindow "$window" && xdotool key q || return 1
     local tries=0
     while xdotool search --name "^$viewerTitle\$" >/dev/null; do
         tries=$((tries + 1))
