@@ -21,6 +21,34 @@ if ! command -v dh >/dev/null; then
 fi
 
 work=$(mktemp -d)
+
+# The user databases, and the copies of their last state that useradd and
+# userdel leave beside them (passwd- and the like): all are kept before the
+# builder is made; the copies are put back once it is removed, and the
+# databases must then be as they were.
+userDatabases=(/etc/passwd /etc/group /etc/shadow /etc/gshadow)
+saveUserDatabases() {
+    mkdir "$work/etc"
+    local file
+    for file in "${userDatabases[@]}"; do
+        asRoot cp -p "$file" "$work/etc/"
+        [ ! -e "$file-" ] || asRoot cp -p "$file-" "$work/etc/"
+    done
+}
+restoreUserDatabases() {
+    local file name
+    for file in "${userDatabases[@]}"; do
+        name=${file##*/}
+        if [ -e "$work/etc/$name-" ]; then
+            asRoot cp -p "$work/etc/$name-" "$file-"
+        else
+            asRoot rm -f "$file-"
+        fi
+        asRoot cmp -s "$work/etc/$name" "$file" ||
+            echo "$file is not as it was before the builder was made" >&2
+    done
+}
+
 builder=
 cleanUp() {
     if [ -n "$builder" ]; then
@@ -34,8 +62,11 @@ cleanUp() {
             sleep 0.1
         done
         # userdel mentions the mail spool the user never had.
-        asRoot userdel --remove "$builder" 2>/dev/null ||
+        if asRoot userdel --remove "$builder" 2>/dev/null; then
+            restoreUserDatabases
+        else
             echo "The user $builder could not be removed: userdel --remove $builder" >&2
+        fi
     fi
     asRoot rm -rf "$work"
 }
@@ -201,9 +232,11 @@ buildDebianPackage() {
     local user=scooter-build-$$ home=$work/home skeleton=$work/skeleton
     mkdir "$skeleton"
     chmod 755 "$work"
-    asRoot useradd --home-dir "$home" --create-home --skel "$skeleton" --shell /bin/sh \
-        --user-group "$user"
+    saveUserDatabases
+    # No subordinate ids: they would be written to /etc/subuid and /etc/subgid.
     builder=$user
+    asRoot useradd --home-dir "$home" --create-home --skel "$skeleton" --shell /bin/sh \
+        --user-group -K SUB_UID_COUNT=0 -K SUB_GID_COUNT=0 "$user" || { builder= && return 1; }
     home=$(getent passwd "$builder" | cut -d : -f 6)
     writeDebianFolder "$work/debian"
     local build=$work/dpkg
