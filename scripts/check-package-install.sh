@@ -63,23 +63,16 @@ checkDesktopEntry() {
 # the viewer is followed by its window alone.
 launchThroughEntry() { # ENTRY WM_CLASS
     gio launch "$1" >/dev/null
-    local window classHint status=0
-    window=$(timeout 60 xdotool search --sync --name "^$viewerTitle\$" | head -n 1) ||
-        { echo "started through the entry, the viewer opened no window in 60 s" >&2; return 1; }
-    classHint=$(xprop -id "$window" WM_CLASS)
+    local classHint status=0
+    waitForViewerWindow || { echo "started through the entry, the viewer opened no window" >&2; return 1; }
+    classHint=$(xprop -id "$viewerWindow" WM_CLASS)
     echo "the window started through the entry has $classHint"
     # WM_CLASS holds the instance name, then the class: desktops match the class.
     if [[ $classHint != *", \"$2\"" ]]; then
         echo "its class is not the entry's StartupWMClass=$2" >&2
         status=1
     fi
-    focusViewerWindow "$window" && xdotool key q || return 1
-    local tries=0
-    while xdotool search --name "^$viewerTitle\$" >/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -lt 600 ] || { echo "the viewer did not quit on q in 60 s" >&2; return 1; }
-        sleep 0.1
-    done
+    quitViewerWindow "$viewerWindow" || return 1
     echo "and it quit on q"
     return $status
 }

@@ -18,11 +18,7 @@ if [ ! -e .git ]; then
     echo "Not a git work tree: the release is made from a clone of one." >&2
     exit 1
 fi
-scripts/install-packages.sh tests
-if ! command -v dh >/dev/null; then
-    echo "dh is missing: as root, run apt-get install debhelper" >&2
-    exit 1
-fi
+scripts/install-packages.sh release
 
 work=$(mktemp -d)
 

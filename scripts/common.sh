@@ -67,15 +67,17 @@ windowManagerRuns() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Waits up to 300 s for the viewer's window and sets viewerWindow to its id;
-# fails at once, with the process's status (1 for 0), when the process PID (a
-# child of this shell) ends first.
-waitForViewerWindow() { # PID
+# Waits up to 300 s for the viewer's window and sets viewerWindow to its id.
+# Given the viewer's process (a child of this shell), it fails at once, with
+# that process's status (1 for 0), should the process end first; without one
+# (a viewer handed on to init, as a desktop's launcher does), the window alone
+# is waited for.
+waitForViewerWindow() { # [PID]
     local start=$SECONDS status=0
     viewerWindow=
     until viewerWindow=$(xdotool search --name "^$viewerTitle\$" 2>/dev/null | head -n 1) &&
         [ -n "$viewerWindow" ]; do
-        if ! kill -0 "$1" 2>/dev/null; then
+        if [ $# -gt 0 ] && ! kill -0 "$1" 2>/dev/null; then
             wait "$1" || status=$?
             echo "the viewer ended with status $status before its window appeared" >&2
             return $((status == 0 ? 1 : status))
@@ -108,13 +110,29 @@ focusViewerWindow() { # WINDOW
     xdotool windowactivate --sync "$1"
 }
 
+# Quits the viewer whose window is given with a real q key (XTest), as a
+# person would, and waits up to 60 s for every window of the viewer's title
+# to go; for a viewer that is not a child of this shell.
+quitViewerWindow() { # WINDOW
+    focusViewerWindow "$1" && xdotool key q || return 1
+    local tries=0
+    while xdotool search --name "^$viewerTitle\$" >/dev/null; do
+        tries=$((tries + 1))
+        if [ $tries -ge 600 ]; then
+            echo "the viewer did not quit on q in 60 s" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
 # Runs a command that opens the viewer on the X server DISPLAY names, waits
 # for the viewer's window, quits it with a real q key (XTest) as a person
 # would, and fails unless the command then ends with status 0 within 60 s.
-# Its output goes to /dev/null, or with --output FILE (--errors FILE) its
-# standard output (error) to FILE.
+# Its standard output goes to /dev/null, or with --output FILE to FILE; its
+# standard error to the caller's, or with --errors FILE to FILE.
 openAndQuit() {
-    local output=/dev/null errors=/dev/stderr
+    local output=/dev/null errors=
     while [ $# -gt 0 ]; do
         case $1 in
         --output) output=$2 && shift 2 ;;
@@ -122,7 +140,13 @@ openAndQuit() {
         *) break ;;
         esac
     done
-    "$@" >"$output" 2>"$errors" &
+    # The caller's standard error is kept as it is, not opened anew (through
+    # /dev/stderr), which would empty the log file it may be.
+    if [ -n "$errors" ]; then
+        "$@" >"$output" 2>"$errors" &
+    else
+        "$@" >"$output" &
+    fi
     local viewer=$! status=0
     waitForViewerWindow "$viewer" || return
     focusViewerWindow "$viewerWindow" && xdotool key q || {

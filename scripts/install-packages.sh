@@ -5,6 +5,7 @@
 #   install-packages.sh tests    the above, GoogleTest, Xvfb, XTest, xdotool and xprop
 #   install-packages.sh clang    the above with clang++ and its sanitizer runtime
 #   install-packages.sh bench    the tests', with Google Benchmark
+#   install-packages.sh release  the tests', with debhelper and git for the release check
 #   install-packages.sh format   clang-format
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
@@ -22,6 +23,7 @@ viewer) wanted=("${viewer[@]}") ;;
 tests) wanted=("${tests[@]}") ;;
 clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
 bench) wanted=("${tests[@]}") ;;
+release) wanted=("${tests[@]}" debhelper git) ;;
 format) wanted=(clang-format git) ;;
 package)
     wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
@@ -34,7 +36,7 @@ windows)
         debian-keyring gpgv xz-utils unzip xvfb openbox xdotool)
     ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench|format|package|pictures|chroot|windows" >&2
+    echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows" >&2
     exit 2
     ;;
 esac
