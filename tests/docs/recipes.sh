@@ -54,15 +54,6 @@ expectWindowAndQuit() { # WHERE D
     waitForEnd
     [ "$status" -eq 0 ] || fail "$1: the viewer ended with $status on q: $(cat "$work/err")"
 }
-# A display name that nothing on this machine answers as, like NAME.
-absentDisplay() {
-    number=${1#:}
-    while ! displayIsFree "$number"; do
-        number=$((number + 1))
-    done
-    echo ":$number"
-}
-
 # No display: the messages of the README's entry and of the manual page's
 # EXIT STATUS, for DISPLAY unset and for a display that does not exist.
 noDisplay=$(entry "failed to open display ''")

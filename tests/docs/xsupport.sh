@@ -20,6 +20,15 @@ displayIsFree() {
     [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ]
 }
 
+# A display name that nothing on this machine answers as, NAME or the next free one after it.
+absentDisplay() {
+    number=${1#:}
+    while ! displayIsFree "$number"; do
+        number=$((number + 1))
+    done
+    echo ":$number"
+}
+
 # Starts `Xvfb :N OPTIONS...` on a free display N, trying others when another
 # run takes it first, and sets `display` to ":N" once it answers.
 startServer() {

@@ -1,0 +1,81 @@
+#!/bin/sh
+# Fails unless the manual page's EXIT STATUS holds for the real viewer, each
+# case on a private X server of its own: the status and Xlib's message when
+# the X server ends and when another client breaks the connection (the tool
+# it names, xkill), the status and X error when another client destroys the
+# window, and the statuses it gives after signals.
+#   exitstatus.sh VIEWER scooter-viewer.1
+set -eu
+viewer=$1
+manual=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/xsupport.sh"
+trap cleanUp EXIT
+
+# EXIT STATUS as items: each .TP's tag, a tab, and its text on one line,
+# without the font requests.
+awk '/^\.SH / { inside = ($0 == ".SH \"EXIT STATUS\"" || $0 == ".SH EXIT STATUS"); next }
+     inside && /^\.TP/ { if (tag) print tag "\t" text; getline tag; text = ""; next }
+     inside { text = text " " $0 }
+     END { if (tag) print tag "\t" text }' "$manual" |
+    sed -e 's/^\.B //' -e 's/\\fI//g; s/\\fP//g; s/\\(lq/"/g; s/\\(rq/"/g; s/\\(aq/'"'"'/g' \
+        -e 's/ \.[A-Z][A-Z]* / /g' -e 's/ \.[A-Z][A-Z]*$//' >"$work/items"
+item() { # TEXT: the item whose text contains it
+    grep -F -e "$1" "$work/items" || fail "$manual: no EXIT STATUS item says \"$1\"; this check reads it"
+}
+take() { # TEXT SED-EXPRESSION WHAT
+    taken=$(echo "$1" | sed -n "$2p" | head -n 1)
+    [ -n "$taken" ] || fail "$manual: cannot find $3 in EXIT STATUS: $1"
+    echo "$taken"
+}
+
+goneItem=$(item "went away")
+goneStatus=${goneItem%%	*}
+broken=$(take "$goneItem" 's/.*" "\(X connection to [^ ]* broken[^"]*\)" ".*/\1/' "Xlib's message")
+brokenDisplay=$(echo "$broken" | cut -d ' ' -f 4)
+tool=$(take "$goneItem" 's/.*(such as \([a-z]*\) ),.*/\1/' "the client that breaks the connection")
+xError=$(take "$goneItem" 's/.*an X error such as \([A-Za-z]*\) \..*/\1/' "the X error")
+signalItem=$(item "killed by signal")
+signals=$(echo "$signalItem" | grep -o '[0-9][0-9]* after SIG[A-Z]*' | sed 's/ after SIG/ /')
+[ -n "$signals" ] || fail "$manual: the signal item gives no \"STATUS after SIGNAL\""
+[ "${signalItem%%	*}" = "128+n" ] || fail "$manual: the signal item is \"${signalItem%%	*}\", not 128+n"
+
+# Runs the viewer on a new private server and waits for its window.
+startOnServer() {
+    startServer
+    DISPLAY=$display startViewer
+    waitForWindow "$display" "$viewerPid" "$work/err" ""
+}
+expectEnd() { # WHAT STATUS [TEXT-IN-ERRORS]
+    waitForEnd
+    [ "$status" = "$2" ] || fail "$manual gives $2 when $1; the viewer ended with $status:" \
+        "$(cat "$work/err")"
+    [ -z "${3:-}" ] || grep -q -F -e "$3" "$work/err" || fail "$manual quotes \"$3\" when $1;" \
+        "the viewer wrote: $(cat "$work/err")"
+    echo "when $1: status $status${3:+, \"$3\"}"
+}
+
+startOnServer
+kill "$(echo "$servers" | awk '{ print $NF }')"
+expectEnd "the X server ends" "$goneStatus" "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
+
+startOnServer
+DISPLAY=$display "$tool" -id "$window" >/dev/null
+expectEnd "$tool breaks the connection" "$goneStatus" \
+    "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
+
+startOnServer
+DISPLAY=$display xdotool windowclose "$window" # XDestroyWindow
+expectEnd "another client destroys the window" "$goneStatus" "$xError"
+
+echo "$signals" | while read -r expected name; do
+    startServer
+    # A shell starts background commands with SIGINT ignored; a terminal's
+    # viewer has it as the default.
+    DISPLAY=$display env --default-signal="$name" "$viewer" >"$work/out" 2>"$work/err" &
+    viewerPid=$!
+    viewers="$viewers $viewerPid"
+    waitForWindow "$display" "$viewerPid" "$work/err" ""
+    kill -s "$name" "$viewerPid"
+    expectEnd "killed by SIG$name" "$expected"
+done
