@@ -56,7 +56,7 @@ expectEnd() { # WHAT STATUS [TEXT-IN-ERRORS]
 }
 
 startOnServer
-kill "$(echo "$servers" | awk '{ print $NF }')"
+kill "$serverPid"
 expectEnd "the X server ends" "$goneStatus" "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
 
 startOnServer
@@ -68,14 +68,13 @@ startOnServer
 DISPLAY=$display xdotool windowclose "$window" # XDestroyWindow
 expectEnd "another client destroys the window" "$goneStatus" "$xError"
 
-echo "$signals" | while read -r expected name; do
+echo "$signals" >"$work/signals"
+while read -r expected name; do
     startServer
     # A shell starts background commands with SIGINT ignored; a terminal's
     # viewer has it as the default.
-    DISPLAY=$display env --default-signal="$name" "$viewer" >"$work/out" 2>"$work/err" &
-    viewerPid=$!
-    viewers="$viewers $viewerPid"
+    DISPLAY=$display startCommand env --default-signal="$name" "$viewer"
     waitForWindow "$display" "$viewerPid" "$work/err" ""
     kill -s "$name" "$viewerPid"
     expectEnd "killed by SIG$name" "$expected"
-done
+done <"$work/signals"

@@ -51,32 +51,47 @@ expectFailure() { # WHERE EXPECTED STATUS
 expectWindowAndQuit() { # WHERE D
     waitForWindow "$2" "$viewerPid" "$work/err" ""
     DISPLAY=$2 xdotool mousemove --window "$window" 200 200 key q
-    waitForEnd
+    waitForEnd "q ($1)"
     [ "$status" -eq 0 ] || fail "$1: the viewer ended with $status on q: $(cat "$work/err")"
 }
 # No display: the messages of the README's entry and of the manual page's
 # EXIT STATUS, for DISPLAY unset and for a display that does not exist.
 noDisplay=$(entry "failed to open display ''")
 noDisplayStatus=$(take "$noDisplay" 's/.*exit status \([0-9][0-9]*\).*/\1/' "the exit status")
+# Each message with the case it is given for: DISPLAY unset, or naming a
+# display that does not exist.
+unsetMessage=$(take "$noDisplay" \
+    's/^\*\*`\([^`]*\)`\*\* and exit status [0-9]*: DISPLAY is unset\..*/\1/' \
+    "the message for DISPLAY unset")
+namedMessage=$(take "$noDisplay" \
+    's/.*does not exist, the message quotes its name, as in `\([^`]*\)`.*/\1/' \
+    "the message for a display that does not exist")
 {
-    spans "$noDisplay" "failed to open display '" | sed "s|^|$readme	|"
+    printf '%s\tunset\t%s\n%s\tnamed\t%s\n' "$readme" "$unsetMessage" "$readme" "$namedMessage"
     awk '/^\.SH / { inside = ($0 == ".SH \"EXIT STATUS\"" || $0 == ".SH EXIT STATUS"); next }
+         inside && /DISPLAY unset/ { case = "unset" }
+         inside && /display that does not exist/ { case = "named" }
          inside && /^\.EX/ { example = 1; next }
          inside && /^\.EE/ { example = 0; next }
-         inside && example && /failed to open display/' "$manual" |
+         inside && example && /failed to open display/ { print case "\t" $0 }' "$manual" |
         sed -e 's/\\(aq/'"'"'/g' -e "s|^|$manual (EXIT STATUS)	|"
 } >"$work/messages"
-grep -q "$manual" "$work/messages" || fail "$manual: EXIT STATUS quotes no \"failed to open display\""
-while IFS='	' read -r where message; do
-    name=$(echo "$message" | sed "s/.*'\(.*\)'$/\1/")
-    if [ -z "$name" ]; then
+for case in unset named; do
+    grep -q "^$manual (EXIT STATUS)	$case	" "$work/messages" ||
+        fail "$manual: EXIT STATUS quotes no \"failed to open display\" for DISPLAY $case"
+done
+while IFS='	' read -r where case message; do
+    if [ "$case" = unset ]; then
         startViewer
         expectFailure "$where, for DISPLAY unset," "$message" "$noDisplayStatus"
     else
-        absent=$(absentDisplay "$name")
+        # The name quoted, or the next free display if this machine has it.
+        name=$(echo "$message" | sed "s/.*'\(.*\)'$/\1/")
+        absent=$(absentDisplay "${name:-:439}")
+        [ -z "$name" ] || message=$(echo "$message" | sed "s/'$name'$/'$absent'/")
         DISPLAY=$absent startViewer
-        expectFailure "$where, for a display that does not exist," \
-            "$(echo "$message" | sed "s/'$name'$/'$absent'/")" "$noDisplayStatus"
+        expectFailure "$where, for DISPLAY=$absent (a display that does not exist)," \
+            "$message" "$noDisplayStatus"
     fi
 done <"$work/messages"
 echo "the no-display messages are the viewer's, with status $noDisplayStatus"
@@ -114,9 +129,7 @@ tcp=localhost$display
 [ "$host" = host ] || fail "$readme: the remote entry's host is \"$host\", not a placeholder"
 DISPLAY=$tcp startViewer
 expectWindowAndQuit "$readme: DISPLAY=host:N on an Xvfb started with $listen" "$display"
-DISPLAY=$tcp env "$variable" "$viewer" >"$work/out" 2>"$work/err" &
-viewerPid=$!
-viewers="$viewers $viewerPid"
+DISPLAY=$tcp startCommand env "$variable" "$viewer"
 expectFailure "$readme, with $variable against an Xvfb started with $listen," "$message" "$remoteStatus"
 for xError in $xErrors; do
     grep -q -w -e "$xError" "$work/err" || fail "$readme: the remote entry quotes $xError;" \
@@ -125,9 +138,7 @@ done
 # shellcheck disable=SC2086
 startServer $listen $remedy
 tcp=localhost$display
-DISPLAY=$tcp env "$variable" "$viewer" >"$work/out" 2>"$work/err" &
-viewerPid=$!
-viewers="$viewers $viewerPid"
+DISPLAY=$tcp startCommand env "$variable" "$viewer"
 expectWindowAndQuit "$readme: $variable against an Xvfb started with $listen $remedy" "$display"
 echo "the remote display works over TCP; $variable fails as quoted, and $remedy mends it"
 
@@ -150,6 +161,12 @@ echo "\"$server\" gives the no-GLX message, with status $glxStatus"
 # is still traced), Esc still quits; with Caps Lock off again q quits.
 capsLock=$(entry "Caps Lock is on")
 letter=$(take "$capsLock" 's/.*(`[A-Z]` is not `\([a-z]\)`).*/\1/' "the letter it names")
+# Whether the letter works is seen by whether it quits: the controls' quit row.
+quitKeys=$(sed -n 's/^| \(.*\) | quits.*/\1/p' "$readme" | tr -d '`')
+case " $quitKeys " in
+*" $letter "*) ;;
+*) fail "$readme: the Caps Lock entry names $letter, but the key that quits is $quitKeys" ;;
+esac
 for ending in Escape "Caps_Lock $letter"; do
     startServer # with Caps Lock off
     DISPLAY=$display startViewer
@@ -158,7 +175,7 @@ for ending in Escape "Caps_Lock $letter"; do
         mousedown 1 mousemove_relative 1 0 mouseup 1
     # shellcheck disable=SC2086 # the keys, one word each
     DISPLAY=$display xdotool key $ending
-    waitForEnd
+    waitForEnd "Caps Lock on, $letter, a drag and then $ending"
     [ "$status" -eq 0 ] || fail "$readme: with Caps Lock on, $ending after $letter ended the" \
         "viewer with $status: $(cat "$work/err")"
     [ "$(wc -l <"$work/out")" -eq 1 ] || fail "$readme: with Caps Lock on, $letter quit the" \
@@ -175,7 +192,7 @@ DISPLAY=$display startViewer
 waitForWindow "$display" "$viewerPid" "$work/err" ""
 DISPLAY=$display xev -id "$window" -event keyboard >"$work/xev" &
 xev=$!
-viewers="$viewers $xev"
+echo $xev >>"$work/started"
 sleep 0.5 # for xev to select the window's key events
 DISPLAY=$display xdotool mousemove --window "$window" 200 200 keydown a sleep "$seconds" keyup a
 sleep 0.5

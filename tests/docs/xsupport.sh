@@ -1,9 +1,8 @@
 # What the docs' checks that run the viewer share: private X servers on free
 # displays, the viewer's window, and its end. Sourced by those checks, which
-# set `viewer` and call `cleanUp` on exit.
-
-servers=""
-viewers=""
+# set `viewer` and `work` (a scratch folder) and call `cleanUp` on exit. The
+# processes started are listed in $work/started, so that those a subshell
+# starts are ended too.
 
 fail() {
     echo "$*" >&2
@@ -43,7 +42,8 @@ startServer() {
         waited=0
         while alive $pid && [ $waited -lt 200 ]; do
             if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                servers="$servers $pid"
+                echo $pid >>"$work/started"
+                serverPid=$pid
                 display=":$number"
                 return 0
             fi
@@ -51,6 +51,7 @@ startServer() {
             waited=$((waited + 1))
         done
         kill $pid 2>/dev/null || true
+        wait $pid 2>/dev/null || true
     done
     fail "no private X server would start (Xvfb $*): $(cat "$work"/xvfb.*.log)"
 }
@@ -79,33 +80,38 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
     fail "the viewer showed no window on $1 in 30 s"
 }
 
-# Starts the viewer in the background with ARGUMENTS, its output in
-# $work/out and its errors in $work/err; `viewerPid` is its id. The
-# environment is the caller's: set DISPLAY and the like before.
-startViewer() {
-    "$viewer" "$@" >"$work/out" 2>"$work/err" &
+# Starts COMMAND in the background, its output in $work/out and its errors
+# in $work/err; `viewerPid` is its id. The environment is the caller's: set
+# DISPLAY and the like before.
+startCommand() {
+    "$@" >"$work/out" 2>"$work/err" &
     viewerPid=$!
-    viewers="$viewers $viewerPid"
+    echo $viewerPid >>"$work/started"
+}
+# Starts the viewer with ARGUMENTS so.
+startViewer() {
+    startCommand "$viewer" "$@"
 }
 
 # Waits up to 30 s for the viewer to end and sets `status` to its exit
-# status; fails if it still runs.
-waitForEnd() {
+# status; fails if it still runs, saying after WHAT.
+waitForEnd() { # [WHAT]
     waited=0
     while alive "$viewerPid" && [ $waited -lt 600 ]; do
         sleep 0.05
         waited=$((waited + 1))
     done
-    ! alive "$viewerPid" || fail "the viewer still runs 30 s later"
+    ! alive "$viewerPid" || fail "the viewer still runs 30 s after ${1:-its start}"
     status=0
     wait "$viewerPid" || status=$?
 }
 
 cleanUp() {
-    for pid in $viewers $servers; do
+    started=$(cat "$work/started" 2>/dev/null || true)
+    for pid in $started; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in $viewers $servers; do
+    for pid in $started; do
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
