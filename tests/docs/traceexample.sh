@@ -67,7 +67,10 @@ for document in readme manual; do
     before=$(viewerWindows "$DISPLAY")
     startViewer
     waitForWindow "$DISPLAY" "$viewerPid" "$work/err" "$before"
-    xdotool mousemove --window "$window" 200 200 mousedown 1
+    # The suite's tests that take no screen lock open windows of their own
+    # near the screen's corner, where the viewer opens: the drag is made
+    # where the program tests make theirs, away from them.
+    xdotool windowmove --sync "$window" 500 300 mousemove --window "$window" 200 200 mousedown 1
     while read -r dx dy; do
         xdotool mousemove_relative -- "$dx" "$dy"
     done <"$work/$document.moves"
