@@ -3,7 +3,8 @@
 # case on a private X server of its own: the status and Xlib's message when
 # the X server ends and when another client breaks the connection (the tool
 # it names, xkill), the status and X error when another client destroys the
-# window, and the statuses it gives after signals.
+# window (or, where the page says it can, a viewer running on without it),
+# and the statuses it gives after signals.
 #   exitstatus.sh VIEWER scooter-viewer.1
 set -eu
 viewer=$1
@@ -64,9 +65,24 @@ DISPLAY=$display "$tool" -id "$window" >/dev/null
 expectEnd "$tool breaks the connection" "$goneStatus" \
     "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
 
+# A destroyed window: the X error, or, as the page allows when it says so, a
+# viewer that runs on with no window.
+runsOn=$(echo "$goneItem" | grep -c 'left it running on with no window and nothing written' || true)
 startOnServer
 DISPLAY=$display xdotool windowclose "$window" # XDestroyWindow
-expectEnd "another client destroys the window" "$goneStatus" "$xError"
+waited=0
+while alive "$viewerPid" && [ $waited -lt 100 ]; do
+    sleep 0.05
+    waited=$((waited + 1))
+done
+if alive "$viewerPid" && [ "$runsOn" -eq 1 ]; then
+    ! DISPLAY=$display xwininfo -id "$window" >/dev/null 2>&1 ||
+        fail "another client's XDestroyWindow left the viewer's window $window in place"
+    [ ! -s "$work/err" ] || fail "the viewer runs on with no window, but wrote: $(cat "$work/err")"
+    echo "when another client destroys the window: the viewer ran on with no window, as $manual allows"
+else
+    expectEnd "another client destroys the window" "$goneStatus" "$xError"
+fi
 
 echo "$signals" >"$work/signals"
 while read -r expected name; do

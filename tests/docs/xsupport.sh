@@ -14,46 +14,32 @@ alive() {
     [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
 }
 
-# Whether nothing uses display number N on this machine.
-displayIsFree() {
-    [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ]
-}
-
-# A display name that nothing on this machine answers as, NAME or the next free one after it.
+# A display name that no X server answers as: NAME, or the next number after
+# it. A server in a chroot has its lock file elsewhere but can still answer
+# through the abstract socket, so each is asked.
 absentDisplay() {
     number=${1#:}
-    while ! displayIsFree "$number"; do
+    while [ -e "/tmp/.X$number-lock" ] || xdpyinfo -display ":$number" >/dev/null 2>&1; do
         number=$((number + 1))
     done
     echo ":$number"
 }
 
-# Starts `Xvfb :N OPTIONS...` on a free display N, trying others when another
-# run takes it first, and sets `display` to ":N" once it answers.
+# Starts `Xvfb OPTIONS...` on a display it finds free itself (-displayfd),
+# and sets `display` to its name and `serverPid` to its id once it answers.
 startServer() {
-    number=$((200 + $$ % 500))
-    tries=0
-    while [ $tries -lt 20 ]; do
-        tries=$((tries + 1))
-        number=$((number + 1))
-        displayIsFree $number || continue
-        Xvfb ":$number" "$@" </dev/null >"$work/xvfb.$number.log" 2>&1 &
-        pid=$!
-        waited=0
-        while alive $pid && [ $waited -lt 200 ]; do
-            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                echo $pid >>"$work/started"
-                serverPid=$pid
-                display=":$number"
-                return 0
-            fi
-            sleep 0.05
-            waited=$((waited + 1))
-        done
-        kill $pid 2>/dev/null || true
-        wait $pid 2>/dev/null || true
+    rm -f "$work/number"
+    Xvfb -displayfd 3 "$@" 3>"$work/number" </dev/null >"$work/xvfb.log" 2>&1 &
+    serverPid=$!
+    echo $serverPid >>"$work/started"
+    waited=0
+    until grep -q '^[0-9]' "$work/number" 2>/dev/null; do
+        alive $serverPid && [ $waited -lt 400 ] ||
+            fail "no private X server would start (Xvfb $*): $(cat "$work/xvfb.log")"
+        sleep 0.05
+        waited=$((waited + 1))
     done
-    fail "no private X server would start (Xvfb $*): $(cat "$work"/xvfb.*.log)"
+    display=":$(head -n 1 "$work/number")"
 }
 
 # The viewer windows on DISPLAY, one id a line.
