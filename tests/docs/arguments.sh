@@ -34,7 +34,7 @@ for arguments in "$readmeArgument" "$manualArgument" \
     size=$(xwininfo -id "$window" | sed -n 's/^  Width: \(.*\)/\1/p; s/^  Height: \(.*\)/\1/p' |
         paste -s -d x)
     [ "$size" = 400x400 ] || fail "with the arguments \"$arguments\" the window is $size, not 400x400"
-    xdotool mousemove --window "$window" 200 200 key q
+    xdo mousemove --window "$window" 200 200 key q
     waitForEnd
     [ "$status" -eq 0 ] || fail "with the arguments \"$arguments\", q ended the viewer with $status"
     [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "with the arguments \"$arguments\"" \

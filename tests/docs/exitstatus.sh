@@ -19,7 +19,7 @@ awk '/^\.SH / { inside = ($0 == ".SH \"EXIT STATUS\"" || $0 == ".SH EXIT STATUS"
      inside && /^\.TP/ { if (tag) print tag "\t" text; getline tag; text = ""; next }
      inside { text = text " " $0 }
      END { if (tag) print tag "\t" text }' "$manual" |
-    sed -e 's/^\.B //' -e 's/\\fI//g; s/\\fP//g; s/\\(lq/"/g; s/\\(rq/"/g; s/\\(aq/'"'"'/g' \
+    sed -e 's/^\.B //' -e 's/\\fI//g; s/\\fP//g; s/\\(lq/«/g; s/\\(rq/»/g; s/\\(aq/'"'"'/g' \
         -e 's/ \.[A-Z][A-Z]* / /g' -e 's/ \.[A-Z][A-Z]*$//' >"$work/items"
 item() { # TEXT: the item whose text contains it
     grep -F -e "$1" "$work/items" || fail "$manual: no EXIT STATUS item says \"$1\"; this check reads it"
@@ -32,8 +32,10 @@ take() { # TEXT SED-EXPRESSION WHAT
 
 goneItem=$(item "went away")
 goneStatus=${goneItem%%	*}
-broken=$(take "$goneItem" 's/.*" "\(X connection to [^ ]* broken[^"]*\)" ".*/\1/' "Xlib's message")
-brokenDisplay=$(echo "$broken" | cut -d ' ' -f 4)
+# Xlib's messages, quoted with the display ":0"; either may come.
+echo "$goneItem" | grep -o '«[^»]*»' | tr -d '«»' | grep -e '^X connection to :0 ' -e '^XIO:' \
+    >"$work/brokenMessages" || true
+[ -s "$work/brokenMessages" ] || fail "$manual: EXIT STATUS quotes no Xlib message for a lost server"
 tool=$(take "$goneItem" 's/.*(such as \([a-z]*\) ),.*/\1/' "the client that breaks the connection")
 xError=$(take "$goneItem" 's/.*an X error such as \([A-Za-z]*\) \..*/\1/' "the X error")
 signalItem=$(item "killed by signal")
@@ -55,21 +57,39 @@ expectEnd() { # WHAT STATUS [TEXT-IN-ERRORS]
         "the viewer wrote: $(cat "$work/err")"
     echo "when $1: status $status${3:+, \"$3\"}"
 }
+# The same, where the errors must hold one of the messages quoted for a lost
+# server, spaces squeezed, with the display's name.
+expectLost() { # WHAT STATUS
+    waitForEnd
+    [ "$status" = "$2" ] || fail "$manual gives $2 when $1; the viewer ended with $status:" \
+        "$(cat "$work/err")"
+    tr -s ' ' <"$work/err" >"$work/err.squeezed"
+    while read -r message; do
+        if grep -q -F -e "$(echo "$message" | sed "s/:0\([ \"]\)/$display\1/")" "$work/err.squeezed"; then
+            echo "when $1: status $status, \"$(grep -F -e "${message%% :0*}" "$work/err.squeezed" | head -n 1)\""
+            return 0
+        fi
+    done <"$work/brokenMessages"
+    fail "$manual quotes, when $1, one of: $(cat "$work/brokenMessages");" \
+        "the viewer wrote: $(cat "$work/err")"
+}
 
 startOnServer
 kill "$serverPid"
-expectEnd "the X server ends" "$goneStatus" "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
+# Until it has gone, its display's files are still its to remove: a new
+# server on the same display would lose them.
+wait "$serverPid" || true
+expectLost "the X server ends" "$goneStatus"
 
 startOnServer
 DISPLAY=$display "$tool" -id "$window" >/dev/null
-expectEnd "$tool breaks the connection" "$goneStatus" \
-    "$(echo "$broken" | sed "s/$brokenDisplay/$display/")"
+expectLost "$tool breaks the connection" "$goneStatus"
 
 # A destroyed window: the X error, or, as the page allows when it says so, a
 # viewer that runs on with no window.
 runsOn=$(echo "$goneItem" | grep -c 'left it running on with no window and nothing written' || true)
 startOnServer
-DISPLAY=$display xdotool windowclose "$window" # XDestroyWindow
+DISPLAY=$display xdo windowclose "$window" # XDestroyWindow
 waited=0
 while alive "$viewerPid" && [ $waited -lt 100 ]; do
     sleep 0.05

@@ -70,11 +70,11 @@ for document in readme manual; do
     # The suite's tests that take no screen lock open windows of their own
     # near the screen's corner, where the viewer opens: the drag is made
     # where the program tests make theirs, away from them.
-    xdotool windowmove --sync "$window" 500 300 mousemove --window "$window" 200 200 mousedown 1
+    xdo windowmove --sync "$window" 500 300 mousemove --window "$window" 200 200 mousedown 1
     while read -r dx dy; do
-        xdotool mousemove_relative -- "$dx" "$dy"
+        xdo mousemove_relative -- "$dx" "$dy"
     done <"$work/$document.moves"
-    xdotool mouseup 1 key q
+    xdo mouseup 1 key q
     waitForEnd
     [ "$status" -eq 0 ] || fail "the viewer ended with status $status after q: $(cat "$work/err")"
     if ! diff -u --label "$name: its example of $description" --label "the viewer's output" \

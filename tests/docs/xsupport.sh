@@ -1,17 +1,32 @@
 # What the docs' checks that run the viewer share: private X servers on free
 # displays, the viewer's window, and its end. Sourced by those checks, which
 # set `viewer` and `work` (a scratch folder) and call `cleanUp` on exit. The
-# processes started are listed in $work/started, so that those a subshell
-# starts are ended too.
+# processes started are listed in $work/started with their start times, so
+# that those a subshell starts are ended too, and a later process that got
+# the id of one that has ended is left alone.
 
 fail() {
     echo "$*" >&2
     exit 1
 }
 
+# xdotool, failing with what it was asked to do.
+xdo() {
+    xdotool "$@" || fail "xdotool $* failed (DISPLAY=${DISPLAY:-})"
+}
+
 # Whether process PID runs (a zombie has ended).
 alive() {
     [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
+}
+
+# A process's id and start time, which no later process of the same id shares.
+identity() {
+    [ -r "/proc/$1/stat" ] || return 0
+    echo "$1 $(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 20)"
+}
+started() {
+    identity "$1" >>"$work/started"
 }
 
 # A display name that no X server answers as: NAME, or the next number after
@@ -27,19 +42,36 @@ absentDisplay() {
 
 # Starts `Xvfb OPTIONS...` on a display it finds free itself (-displayfd),
 # and sets `display` to its name and `serverPid` to its id once it answers.
+# Its screen has a width of this process's own, so that a display that
+# answers as another server is told apart and tried again; -noreset keeps
+# it from resetting, and refusing connections meanwhile, each time the last
+# client goes, as this check's own probe does before the viewer connects.
+serverPid=""
 startServer() {
-    rm -f "$work/number"
-    Xvfb -displayfd 3 "$@" 3>"$work/number" </dev/null >"$work/xvfb.log" 2>&1 &
-    serverPid=$!
-    echo $serverPid >>"$work/started"
-    waited=0
-    until grep -q '^[0-9]' "$work/number" 2>/dev/null; do
-        alive $serverPid && [ $waited -lt 400 ] ||
-            fail "no private X server would start (Xvfb $*): $(cat "$work/xvfb.log")"
-        sleep 0.05
-        waited=$((waited + 1))
+    width=$((1200 + $$ % 200))
+    tries=0
+    while [ $tries -lt 10 ]; do
+        tries=$((tries + 1))
+        rm -f "$work/number"
+        Xvfb -displayfd 3 -noreset -screen 0 "${width}x1024x24" "$@" 3>"$work/number" </dev/null \
+            >"$work/xvfb.log" 2>&1 &
+        serverPid=$!
+        started $serverPid
+        waited=0
+        until grep -q '^[0-9]' "$work/number" 2>/dev/null; do
+            alive $serverPid && [ $waited -lt 400 ] ||
+                fail "no private X server would start (Xvfb $*): $(cat "$work/xvfb.log")"
+            sleep 0.05
+            waited=$((waited + 1))
+        done
+        display=":$(head -n 1 "$work/number")"
+        if xdpyinfo -display "$display" 2>/dev/null | grep -q "dimensions: *${width}x1024 "; then
+            return 0
+        fi
+        kill $serverPid 2>/dev/null || true
+        wait $serverPid 2>/dev/null || true
     done
-    display=":$(head -n 1 "$work/number")"
+    fail "no private X server on a display of its own answered in $tries tries"
 }
 
 # The viewer windows on DISPLAY, one id a line.
@@ -59,7 +91,9 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
             *) return 0 ;;
             esac
         done
-        alive "$2" || fail "the viewer ended without a window: $(cat "$3")"
+        alive "$2" || fail "the viewer ended without a window: $(cat "$3")" \
+            "(the last X server started, $serverPid: $(alive "$serverPid" && echo running ||
+                echo ended), $(cat "$work/xvfb.log"))"
         sleep 0.05
         waited=$((waited + 1))
     done
@@ -72,7 +106,7 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
 startCommand() {
     "$@" >"$work/out" 2>"$work/err" &
     viewerPid=$!
-    echo $viewerPid >>"$work/started"
+    started $viewerPid
 }
 # Starts the viewer with ARGUMENTS so.
 startViewer() {
@@ -93,12 +127,13 @@ waitForEnd() { # [WHAT]
 }
 
 cleanUp() {
-    started=$(cat "$work/started" 2>/dev/null || true)
-    for pid in $started; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in $started; do
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -f "$work/started" ]; then
+        while read -r pid start; do
+            [ "$(identity "$pid")" != "$pid $start" ] || kill "$pid" 2>/dev/null || true
+        done <"$work/started"
+        while read -r pid start; do
+            wait "$pid" 2>/dev/null || true
+        done <"$work/started"
+    fi
     rm -rf "$work"
 }
