@@ -32,7 +32,8 @@ take() { # TEXT SED-EXPRESSION WHAT
 
 goneItem=$(item "went away")
 goneStatus=${goneItem%%	*}
-# Xlib's messages, quoted with the display ":0"; either may come.
+# Xlib's messages: one quoted whole with the display ":0", the other by its
+# start, after which the display's name comes; either may come.
 echo "$goneItem" | grep -o '«[^»]*»' | tr -d '«»' | grep -e '^X connection to :0 ' -e '^XIO:' \
     >"$work/brokenMessages" || true
 [ -s "$work/brokenMessages" ] || fail "$manual: EXIT STATUS quotes no Xlib message for a lost server"
@@ -65,8 +66,13 @@ expectLost() { # WHAT STATUS
         "$(cat "$work/err")"
     tr -s ' ' <"$work/err" >"$work/err.squeezed"
     while read -r message; do
-        if grep -q -F -e "$(echo "$message" | sed "s/:0\([ \"]\)/$display\1/")" "$work/err.squeezed"; then
-            echo "when $1: status $status, \"$(grep -F -e "${message%% :0*}" "$work/err.squeezed" | head -n 1)\""
+        case $message in
+        *:0*) line=$(grep -F -e "$(echo "$message" | sed "s/:0 /$display /")" "$work/err.squeezed" ||
+            true) ;;
+        *) line=$(grep -F -e "$message" "$work/err.squeezed" | grep -F -e "\"$display\"" || true) ;;
+        esac
+        if [ -n "$line" ]; then
+            echo "when $1: status $status, \"$(echo "$line" | head -n 1)\""
             return 0
         fi
     done <"$work/brokenMessages"
