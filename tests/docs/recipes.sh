@@ -41,7 +41,7 @@ take() { # TEXT SED-EXPRESSION WHAT
 # Fails unless the viewer's first line on standard error is EXPECTED and it
 # ended with STATUS.
 expectFailure() { # WHERE EXPECTED STATUS
-    waitForEnd
+    waitForEnd "its start, where $1 quotes \"$2\" and status $3"
     got=$(head -n 1 "$work/err")
     [ "$got" = "$2" ] || fail "$1 quotes \"$2\"; the viewer wrote \"$got\""
     [ "$status" = "$3" ] || fail "$1 gives status $3; the viewer ended with $status ($got)"
