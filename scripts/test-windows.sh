@@ -232,7 +232,6 @@ checkWindowIcon() { # PROGRAM
 
 # --- 4. The installer ----------------------------------------------------------
 
-installer=$(echo build/windows/scooter-viewer-*-win64-setup.exe)
 displayName='Scooter Viewer'
 drive=$WINEPREFIX/drive_c
 defaultFolder='C:\Program Files\Scooter Viewer'
@@ -273,7 +272,8 @@ installedParts() {
 # FOLDER (else the default one) with its uninstaller, its keys name FOLDER and
 # its Start-menu entry is there, and no other folder of it is left.
 installSilently() { # [FOLDER]
-    local folder=${1:-$defaultFolder} parts
+    local folder=${1:-$defaultFolder} parts installer
+    installer=$(echo build/windows/scooter-viewer-*-win64-setup.exe)
     if [ $# -eq 0 ]; then
         wine "$installer" /S
     else
