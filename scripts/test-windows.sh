@@ -305,24 +305,22 @@ installSilently() { # [FOLDER]
 }
 
 # Opens a file as the Windows shell opens it for a user (wine start hands it
-# to ShellExecuteEx), then follows the program it started by its window, until
-# that program ends: start returns once the program has started, and start
-# /wait does not wait for one started through a shortcut (Wine 8). Says what
-# the window's process runs.
+# to ShellExecuteEx), then follows the viewer it started until that ends:
+# start returns once the program has started, and start /wait does not wait
+# for one started through a shortcut (Wine 8). The viewer is found as the
+# process of this Wine prefix that runs scooter-viewer.exe; says what it runs.
 openThroughShell() { # WINDOWS-PATH
     wine start "$1" || return
-    local start=$SECONDS window pid
-    until window=$(xdotool search --name "^$viewerTitle\$" 2>/dev/null | head -n 1) &&
-        [ -n "$window" ]; do
-        if ((SECONDS - start >= 60)); then
-            echo "no viewer window 60 s after the shell opened $1" >&2
-            return 1
-        fi
-        sleep 0.1
+    local pid
+    for pid in $(ps -e -o pid= -o args= | awk '/\\scooter-viewer\.exe *$/ { print $1 }'); do
+        grep -q -x -F "WINEPREFIX=$WINEPREFIX" < <(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ") ||
+            continue
+        echo "the shell started $(tr '\0' ' ' <"/proc/$pid/cmdline" | sed 's/ *$//')"
+        tail --pid="$pid" -f /dev/null
+        return
     done
-    pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
-    echo "the window's process runs $(tr '\0' ' ' <"/proc/$pid/cmdline" | sed 's/ *$//')"
-    tail --pid="$pid" -f /dev/null
+    echo "no scooter-viewer.exe runs in this Wine prefix after the shell opened $1" >&2
+    return 1
 }
 
 # Opens FILE through the shell, quits the viewer it opens, and fails unless
@@ -337,7 +335,7 @@ openInstalledProgramThrough() { # NAME FILE
     cat "$checkDir/$1.output"
     local program
     program="$(installedFolder)\scooter-viewer.exe"
-    grep -q -F "runs $program" "$checkDir/$1.output" || {
+    grep -q -x -F "the shell started $program" "$checkDir/$1.output" || {
         echo "opening $2 ran another program than the installed $program" >&2
         return 1
     }
