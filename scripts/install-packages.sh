@@ -12,7 +12,8 @@
 #   install-packages.sh chroot   what making a Debian chroot uses, and cross-compiling
 #                                for an s390x one that runs under qemu
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
-#                                fetching, checking and testing the Windows build use
+#                                fetching, checking, comparing and testing the
+#                                Windows build use
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
@@ -33,7 +34,8 @@ pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git qemu-user-static g++-s390x-linux-gnu cmake make) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
-        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool)
+        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git icoutils netpbm
+        diffoscope-minimal)
     ;;
 *)
     echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows" >&2

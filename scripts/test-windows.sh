@@ -1,61 +1,98 @@
 #!/usr/bin/env bash
-# Builds the Windows program (scripts/build-windows.sh) and checks, under Wine
-# on a private Xvfb with a window manager (openbox, set up by
-# scripts/openbox-rc.xml), what a Windows user gets: the viewer's own tests
-# and the program tests, the zip (unpack, open, quit) and the installer
-# (silent install, open the installed program, quit, silent uninstall,
-# nothing left behind). The Wine prefix, build/windows-wine, is booted once
-# and then reused. No Wine process and no X server is left behind, whatever
-# happens.
+# Builds the Windows program (scripts/build-windows.sh) and checks what a
+# Windows user gets, under Wine on a private desktop (scripts/common.sh's
+# startDesktop), in stages:
+#   1. the same bytes again: a second build from a fresh clone of the commit
+#      gives the same exe, zip and installer;
+#   2. the viewer's own tests, built for Windows, and every program test
+#      program against the Windows program;
+#   3. the zip: unpacked, the program opens with its own icon on its window
+#      and quits, writing nothing on a normal start;
+#   4. the installer: a silent install; the Start-menu entry and the Finish
+#      page's command opened as a user opens them; the installed exe as
+#      Windows reads it (a windowed program, its version information agreeing
+#      with the project and the list of installed programs); a reinstall into
+#      another folder and one in place; the uninstaller, which leaves nothing;
+#   5. nothing written into the user's home.
+# The Wine prefix, build/windows-wine, is booted once and then reused. No
+# Wine process and no X server is left behind, whatever happens.
+#
+# HOME_WRITTEN_ELSEWHERE may name paths under the home, relative to it, that
+# other programs on this machine write meanwhile (another test run, say): they
+# are listed, not counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-title='Velmora, Ivo Tarquel, 318466'
 checkDir=$PWD/build/windows-check
-export WINEPREFIX=$PWD/build/windows-wine WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko: the prefix would otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+homeStamp=$checkDir/home-stamp
+mkdir -p "$checkDir"
+touch "$homeStamp"
 
-# Runs a step and says how long it took.
-timed() {
-    local name=$1 start
-    shift
-    start=$(date +%s%N)
-    "$@"
-    printf '%-44s %6.1f s\n' "$name:" "$((($(date +%s%N) - start) / 1000000))e-3"
-}
+export WINEPREFIX=$PWD/build/windows-wine WINEARCH=win64
+# Wine's own diagnostics off, so that standard error carries only what the
+# program writes there.
+export WINEDEBUG=-all
+# No Mono or Gecko (the prefix would offer to download them), and no
+# winemenubuilder, which would copy the prefix's Start menu into the user's
+# desktop menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Caches that would go into the home (openbox's log, Mesa's shader cache,
+# which Mesa finds from the password database otherwise) go here.
+export XDG_CACHE_HOME=$checkDir/cache MESA_SHADER_CACHE_DIR=$checkDir/cache/mesa
 
-openboxPid=
 cleanUp() {
     # wineserver -k ends every Wine process of this prefix, and only those.
     [ ! -d "$WINEPREFIX" ] || wineserver -k 2>/dev/null || true
-    [ -z "$openboxPid" ] || kill "$openboxPid" 2>/dev/null || true
     stopXvfb
 }
 trap cleanUp EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-startDesktop() {
-    startXvfb
-    # Given by a relative path, the settings were not taken (the storm saw
-    # openbox's default bindings at work), so the path is a full one.
-    setsid openbox --sm-disable --config-file "$PWD/scripts/openbox-rc.xml" </dev/null \
-        >"$checkDir/openbox.log" 2>&1 &
-    openboxPid=$!
-    # openbox is ready once it has taken the screen's window manager selection.
-    local tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        tries=$((tries + 1))
-        if [ $tries -gt 200 ] || ! kill -0 "$openboxPid" 2>/dev/null; then
-            echo "openbox did not start:" >&2
-            cat "$checkDir/openbox.log" >&2
-            return 1
+# --- 1. The same bytes again -------------------------------------------------
+
+windowsFiles=(scooter-viewer.exe scooter-viewer-*-win64.zip scooter-viewer-*-win64-setup.exe)
+
+# Builds the last commit again from a fresh clone in another folder, reusing
+# the toolkit, and fails unless it gives the same exe, zip and installer,
+# naming each that differs (diffoscope's account of it goes to the log).
+buildAgainFromClone() {
+    local clone=$checkDir/clone
+    rm -rf "$clone"
+    git clone --quiet --no-hardlinks "$PWD" "$clone"
+    git -C "$clone" checkout --quiet --detach "$(git rev-parse HEAD)"
+    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+        echo "this worktree has uncommitted changes: the clone builds the last commit without them"
+    mkdir -p "$clone/build"
+    ln -s "$PWD/build/windows-toolkit" "$clone/build/windows-toolkit"
+    "$clone/scripts/build-windows.sh" >"$checkDir/clone-build.log" 2>&1 || {
+        tail -n 20 "$checkDir/clone-build.log" >&2
+        return 1
+    }
+    local pattern file different=()
+    for pattern in "${windowsFiles[@]}"; do
+        file=$(cd build/windows && echo $pattern)
+        sha256sum "build/windows/$file" "$clone/build/windows/$file" | sed "s|$PWD/||"
+        if ! cmp -s "build/windows/$file" "$clone/build/windows/$file"; then
+            different+=("$file")
+            diffoscope "build/windows/$file" "$clone/build/windows/$file" \
+                >"$checkDir/diffoscope-$file.txt" 2>&1 || true
         fi
-        sleep 0.05
     done
+    if [ ${#different[@]} -gt 0 ]; then
+        local name
+        for name in "${different[@]}"; do
+            echo "two builds of the same sources differ in $name (diffoscope:" \
+                "$checkDir/diffoscope-$name.txt):" >&2
+            head -n 30 "$checkDir/diffoscope-$name.txt" >&2
+        done
+        return 1
+    fi
+    echo "both builds gave the same ${#windowsFiles[@]} files"
 }
+
+# --- 2. Tests under Wine -------------------------------------------------------
 
 # A prefix whose boot did not finish is made anew.
 bootPrefix() {
@@ -67,76 +104,319 @@ bootPrefix() {
     fi
 }
 
-# Runs the Windows program given (a Unix path, or a Windows one for wine),
-# waits for its window, quits it with a real q key as a person would, and
-# fails unless it then ends with status 0.
-openAndQuitUnderWine() {
-    wine "$1" >"$checkDir/viewer.out" 2>"$checkDir/viewer.err" &
-    local viewer=$! window status=0
-    window=$(timeout 60 xdotool search --sync --name "^$title\$" | head -n 1) || {
-        echo "no window from $1" >&2
+# The viewer's own tests, built for Windows, in a window of their own; then
+# each program test program, built for Linux, against the Windows program.
+testsUnderWine() {
+    wine build/windows/viewer_tests.exe >"$checkDir/viewer_tests.log" 2>&1 || {
+        cat "$checkDir/viewer_tests.log"
         return 1
     }
-    # Keys go to the focused window: it is activated as a click would, once
-    # the window manager has taken it on.
-    local tries=0
-    until xprop -id "$window" _NET_WM_DESKTOP 2>/dev/null | grep -q '= '; do
-        tries=$((tries + 1))
-        [ $tries -le 200 ] || {
-            echo "the window manager did not take on the window of $1" >&2
-            return 1
-        }
-        sleep 0.05
+    echo "viewer_tests.exe: $(grep -E '^\[  PASSED  \]' "$checkDir/viewer_tests.log")"
+    scripts/install-packages.sh tests
+    configureAndBuild programtests >/dev/null
+    local program name failed=0
+    for program in build/programtests/tests/program_*tests; do
+        name=$(basename "$program")
+        if SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
+            "$program" >"$checkDir/$name.log" 2>&1; then
+            grep -E '^\[  (PASSED|SKIPPED) ' "$checkDir/$name.log" | sed "s/^/$name: /"
+        else
+            cat "$checkDir/$name.log"
+            failed=1
+        fi
     done
-    xdotool windowactivate --sync "$window" key q
-    timeout 30 tail --pid="$viewer" -f /dev/null || {
-        echo "$1 did not quit on q" >&2
-        return 1
-    }
-    wait "$viewer" || status=$?
-    echo "$1 opened its window and quit with status $status"
-    [ "$status" -eq 0 ]
+    return $failed
 }
 
+# --- 3. The zip ----------------------------------------------------------------
+
+# Unpacks the zip, opens its program and quits it; a normal start writes
+# nothing, on either stream.
 checkZip() {
     rm -rf "$checkDir/zip"
     unzip -q build/windows/scooter-viewer-*-win64.zip -d "$checkDir/zip"
     ls "$checkDir"/zip/*/
-    openAndQuitUnderWine "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
+    openAndQuit --output "$checkDir/zip.output" --errors "$checkDir/zip.error" \
+        wine "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
+    local stream
+    for stream in output error; do
+        if [ -s "$checkDir/zip.$stream" ]; then
+            echo "a normal start wrote to standard $stream (WINEDEBUG=$WINEDEBUG):" >&2
+            head -n 20 "$checkDir/zip.$stream" >&2
+            return 1
+        fi
+    done
+    echo "nothing on standard output or standard error (WINEDEBUG=$WINEDEBUG)"
 }
 
-installDir="$WINEPREFIX/drive_c/Program Files/Scooter Viewer"
-uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Scooter Viewer'
-vendorKey='HKLM\Software\The scooter-viewer authors'
-startMenu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Scooter Viewer"
+# Writes the icon images of a window (_NET_WM_ICON), or of an .ico file, into
+# DIR as WIDTHxHEIGHT.argb: one pixel a line, its ARGB value in hexadecimal.
+# (The property gives each pixel as one number, alpha in the top byte.)
+windowIconImages() { # WINDOW DIR
+    xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' |
+        tr ',' '\n' | awk -v dir="$2" '
+        { value[NR] = $1 }
+        END {
+            for (i = 1; i + 1 <= NR; i += 2 + width * height) {
+                width = value[i]; height = value[i + 1]
+                file = dir "/" width "x" height ".argb"
+                for (p = 0; p < width * height; ++p) {
+                    v = value[i + 2 + p]
+                    printf "%02x%02x%02x%02x\n", int(v / 16777216), int(v / 65536) % 256,
+                        int(v / 256) % 256, v % 256 > file
+                }
+                close(file)
+            }
+        }'
+}
+icoImages() { # ICO DIR
+    icotool --extract --output "$2" "$1"
+    local png size
+    for png in "$2"/*.png; do
+        pngtopam -alphapam "$png" >"$2/image.pam"
+        size=$(pamfile "$2/image.pam" | sed -n 's/.* \([0-9]*\) by \([0-9]*\) by 4 .*/\1x\2/p')
+        # The pixels, RGBA bytes, end the file.
+        tail -c "$((${size%x*} * ${size#*x} * 4))" "$2/image.pam" | od -An -v -tu1 -w4 |
+            awk '{ printf "%02x%02x%02x%02x\n", $4, $1, $2, $3 }' >"$2/$size.argb"
+        rm "$png" "$2/image.pam"
+    done
+}
 
-# What the installer left: the program's folder, its keys (in the list of
+# Opens the program given and fails unless its window shows the program's own
+# icon: each image Wine gives the window manager equals, pixel for pixel, the
+# image of that size in packaging/windows/scooter-viewer.ico.
+checkWindowIcon() { # PROGRAM
+    local images=$checkDir/icon
+    rm -rf "$images" && mkdir -p "$images/window" "$images/ico"
+    icoImages packaging/windows/scooter-viewer.ico "$images/ico"
+    wine "$1" >/dev/null 2>&1 &
+    local viewer=$!
+    waitForViewerWindow "$viewer"
+    # Wine sets the icon once the program has handed it over, a little after
+    # the window appears.
+    local tries=0
+    until xprop -id "$viewerWindow" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; do
+        tries=$((tries + 1))
+        if [ $tries -gt 300 ]; then
+            echo "the window of $1 has no icon (_NET_WM_ICON) after 30 s" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    windowIconImages "$viewerWindow" "$images/window"
+    local image size failed=0
+    for image in "$images"/window/*.argb; do
+        size=$(basename "$image" .argb)
+        if [ ! -f "$images/ico/$size.argb" ]; then
+            echo "the window's $size icon is none of scooter-viewer.ico's sizes" \
+                "($(cd "$images/ico" && ls | sed 's/\.argb$//' | tr '\n' ' '))" >&2
+            failed=1
+        elif ! cmp -s "$image" "$images/ico/$size.argb"; then
+            paste -d ' ' "$image" "$images/ico/$size.argb" | awk -v size="$size" '
+                $1 "" != $2 "" {
+                    split(size, s, "x"); p = NR - 1
+                    printf "the window'"'"'s %s icon differs from scooter-viewer.ico'"'"'s at" \
+                        " (%d,%d): ARGB %s, the .ico'"'"'s %s\n", size, p % s[1], int(p / s[1]), $1, $2
+                    exit
+                }' >&2
+            failed=1
+        fi
+    done
+    focusViewerWindow "$viewerWindow" && xdotool key q
+    timeout 60 tail --pid="$viewer" -f /dev/null
+    wait "$viewer"
+    [ $failed -eq 0 ] || return 1
+    echo "its window's icon images ($(cd "$images/window" && ls | sed 's/\.argb$//' | tr '\n' ' '))" \
+        "are scooter-viewer.ico's, pixel for pixel"
+}
+
+# --- 4. The installer ----------------------------------------------------------
+
+displayName='Scooter Viewer'
+drive=$WINEPREFIX/drive_c
+defaultFolder='C:\Program Files\Scooter Viewer'
+otherFolder='C:\Elsewhere\Scooter Viewer'
+uninstallKey="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$displayName"
+vendorKey='HKLM\Software\The scooter-viewer authors'
+startMenuFolder="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/$displayName"
+
+# A Unix path for a Windows one on drive C:.
+unixPath() { echo "$drive/$(echo "${1#C:\\}" | tr '\\' /)"; }
+
+# A registry value's text, or nothing when it is missing; NAME empty for the
+# key's default value.
+registryValue() { # KEY NAME
+    local which=(/ve)
+    [ -z "$2" ] || which=(/v "$2")
+    wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | sed -n 's/.*    REG_SZ    //p'
+}
+
+# The folder the installed program is in, as its own key says.
+installedFolder() { registryValue "$vendorKey\\$displayName" ''; }
+
+# What an install leaves: the program's folders, its keys (in the list of
 # installed programs, and its own) and its Start-menu folder, one line each.
 installedParts() {
-    [ ! -e "$installDir" ] || echo "files: $(cd "$installDir" && echo *)"
-    local key
+    local folder key
+    for folder in "$defaultFolder" "$otherFolder"; do
+        [ ! -e "$(unixPath "$folder")" ] || echo "files: $folder: $(cd "$(unixPath "$folder")" && echo *)"
+    done
     for key in "$uninstallKey" "$vendorKey"; do
         ! wine reg query "$key" >/dev/null 2>&1 || echo "registry: $key"
     done
-    [ ! -e "$startMenu" ] || echo "Start menu: $(cd "$startMenu" && echo *)"
+    [ ! -e "$startMenuFolder" ] || echo "Start menu: $(cd "$startMenuFolder" && echo *)"
 }
 
-installSilently() {
-    wine build/windows/scooter-viewer-*-win64-setup.exe /S
-    local parts
+# Runs the installer silently, into FOLDER when given (typed as a user types
+# it after /D=: last, unquoted), and fails unless the program is then in
+# FOLDER (else the default one) with its uninstaller, its keys name FOLDER and
+# its Start-menu entry is there, and no other folder of it is left.
+installSilently() { # [FOLDER]
+    local folder=${1:-$defaultFolder} parts installer
+    installer=$(echo build/windows/scooter-viewer-*-win64-setup.exe)
+    if [ $# -eq 0 ]; then
+        wine "$installer" /S
+    else
+        # Split at its spaces, the words reach the installer's command line
+        # unquoted.
+        # shellcheck disable=SC2086
+        wine "$installer" /S /D=$1
+    fi
     parts=$(installedParts)
     echo "$parts"
-    [ -f "$installDir/scooter-viewer.exe" ] && [ -f "$installDir/Uninstall.exe" ] &&
-        grep -q '^registry' <<<"$parts" && [ -f "$startMenu/Scooter Viewer.lnk" ] || {
-        echo "the installer did not install it all" >&2
+    local wanted=("files: $folder: LICENSE.txt README.txt Uninstall.exe scooter-viewer.exe"
+        "registry: $uninstallKey" "registry: $vendorKey"
+        "Start menu: $displayName.lnk Uninstall.lnk") line
+    for line in "${wanted[@]}"; do
+        grep -q -x -F "$line" <<<"$parts" || {
+            echo "after the install, missing: $line" >&2
+            return 1
+        }
+    done
+    if [ "$(wc -l <<<"$parts")" -ne ${#wanted[@]} ]; then
+        echo "after the install into $folder, an earlier install is left:" >&2
+        grep -v -x -F "${wanted[@]/#/-e}" <<<"$parts" >&2 || true
+        return 1
+    fi
+    if [ "$(installedFolder)" != "$folder" ]; then
+        echo "the program's key names $(installedFolder), not $folder" >&2
+        return 1
+    fi
+}
+
+# Opens a file as the Windows shell opens it for a user (wine start hands it
+# to ShellExecuteEx), then follows the viewer it started until that ends:
+# start returns once the program has started, and start /wait does not wait
+# for one started through a shortcut (Wine 8). The viewer is found as the
+# process of this Wine prefix that runs scooter-viewer.exe; says what it runs.
+openThroughShell() { # WINDOWS-PATH
+    wine start "$1" || return
+    local pid
+    for pid in $(ps -e -o pid= -o args= | awk '/\\scooter-viewer\.exe *$/ { print $1 }'); do
+        grep -q -x -F "WINEPREFIX=$WINEPREFIX" < <(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ") ||
+            continue
+        echo "the shell started $(tr '\0' ' ' <"/proc/$pid/cmdline" | sed 's/ *$//')"
+        tail --pid="$pid" -f /dev/null
+        return
+    done
+    echo "no scooter-viewer.exe runs in this Wine prefix after the shell opened $1" >&2
+    return 1
+}
+
+# Opens FILE through the shell, quits the viewer it opens, and fails unless
+# that viewer is the installed program. NAME names the logs.
+openInstalledProgramThrough() { # NAME FILE
+    echo "$2"
+    openAndQuit --output "$checkDir/$1.output" --errors "$checkDir/$1.error" \
+        openThroughShell "$2" || {
+        cat "$checkDir/$1.output" "$checkDir/$1.error" >&2
         return 1
     }
+    cat "$checkDir/$1.output"
+    local program
+    program="$(installedFolder)\scooter-viewer.exe"
+    grep -q -x -F "the shell started $program" "$checkDir/$1.output" || {
+        echo "opening $2 ran another program than the installed $program" >&2
+        return 1
+    }
+}
+
+# Opens the Start-menu entry as a user does.
+openStartMenuEntry() {
+    openInstalledProgramThrough startmenu "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\$(
+        registryValue "$vendorKey\\$displayName" 'Start Menu Folder')\\$displayName.lnk"
+}
+
+# Runs the command the installer's Finish page runs, read from the installer's
+# own project with the folder the installed program's key names.
+openFinishPageCommand() {
+    local command
+    command=$(sed -n 's/^!define MUI_FINISHPAGE_RUN "\(.*\)"$/\1/p' \
+        build/windows/_CPack_Packages/win64/NSIS/project.nsi)
+    [ -n "$command" ] || {
+        echo "the installer's project has no Finish-page command (MUI_FINISHPAGE_RUN)" >&2
+        return 1
+    }
+    openInstalledProgramThrough finishpage "${command//\$INSTDIR/"$(installedFolder)"}"
+}
+
+# Reads the installed exe as Windows does: its subsystem (a windowed program
+# opens no console window), and its version information, which Explorer shows,
+# against the project (CMakeLists.txt's version and description, LICENSE's
+# copyright line) and the list of installed programs.
+checkExeAsWindowsReadsIt() {
+    local exe folder
+    folder=$(installedFolder)
+    exe=$(unixPath "$folder\\scooter-viewer.exe")
+    local subsystem
+    subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Subsystem[[:space:]]*//p')
+    echo "subsystem: $subsystem"
+    [[ $subsystem == *"(Windows GUI)" ]] || {
+        echo "scooter-viewer.exe is not a windowed (GUI) program: its subsystem is $subsystem" >&2
+        return 1
+    }
+    local resources version numbers description copyright holder
+    resources=$(x86_64-w64-mingw32-windres --input "$exe" --output-format rc | tr -d '\r')
+    version=$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+    numbers="${version//./, }, 0"
+    description=$(sed -n 's/^project(.* DESCRIPTION "\([^"]*\)".*/\1/p' CMakeLists.txt)
+    copyright=$(grep -m 1 '^Copyright ' LICENSE)
+    holder=$(sed 's/^Copyright ([cC]) [0-9, -]* //' <<<"$copyright")
+    value() { sed -n "s/^ *VALUE \"$1\", \"\(.*\)\"\$/\1/p" <<<"$resources"; }
+    fixed() { sed -n "s/^ *$1 //p" <<<"$resources"; }
+    local failed=0
+    expect() { # WHAT, WHAT IT SAYS, WHAT IT SHOULD SAY, WHENCE
+        if [ "$2" = "$3" ]; then
+            echo "$1: $2"
+        else
+            echo "scooter-viewer.exe's $1 is \"$2\", $4 \"$3\"" >&2
+            failed=1
+        fi
+    }
+    expect FILEVERSION "$(fixed FILEVERSION)" "$numbers" "CMakeLists.txt's version gives"
+    expect PRODUCTVERSION "$(fixed PRODUCTVERSION)" "$numbers" "CMakeLists.txt's version gives"
+    expect FileVersion "$(value FileVersion)" "$version" "CMakeLists.txt's version is"
+    expect ProductVersion "$(value ProductVersion)" "$version" "CMakeLists.txt's version is"
+    expect DisplayVersion "$(registryValue "$uninstallKey" DisplayVersion)" "$version" \
+        "(in the list of installed programs) CMakeLists.txt's version is"
+    expect LegalCopyright "$(value LegalCopyright)" "$copyright" "LICENSE's copyright line is"
+    expect CompanyName "$(value CompanyName)" "$holder" "LICENSE's copyright holder is"
+    expect Publisher "$(registryValue "$uninstallKey" Publisher)" "$holder" \
+        "(in the list of installed programs) LICENSE's copyright holder is"
+    expect ProductName "$(value ProductName)" "$(registryValue "$uninstallKey" DisplayName)" \
+        "the list of installed programs names it"
+    expect FileDescription "$(value FileDescription)" "$(registryValue "$uninstallKey" DisplayName)" \
+        "the list of installed programs names it"
+    expect Comments "$(value Comments)" "$description" "CMakeLists.txt's description is"
+    expect OriginalFilename "$(value OriginalFilename)" scooter-viewer.exe "its file name is"
+    expect InternalName "$(value InternalName)" scooter-viewer "its file name gives"
+    return $failed
 }
 
 uninstallSilently() {
     # The uninstaller copies itself away and runs from there, so it is
     # waited for by what it removes.
-    wine "$installDir/Uninstall.exe" /S
+    wine "$(installedFolder)\\Uninstall.exe" /S
     local tries=0 parts
     until parts=$(installedParts) && [ -z "$parts" ]; do
         tries=$((tries + 1))
@@ -146,35 +426,52 @@ uninstallSilently() {
         fi
         sleep 0.1
     done
-    echo "nothing left in Program Files, the registry or the Start menu"
+    echo "nothing left in either folder, the registry or the Start menu"
 }
 
-# The viewer's own tests, built for Windows, in a window of their own; then
-# the program tests, built for Linux, against the Windows program.
-testsUnderWine() {
-    wine build/windows/viewer_tests.exe >"$checkDir/viewer_tests.log" 2>&1 || {
-        cat "$checkDir/viewer_tests.log"
+# --- 5. The user's home --------------------------------------------------------
+
+# Fails if any file in the user's home (HOME, and the home the password
+# database gives, which Mesa uses) was written since the check began.
+checkHomeUntouched() {
+    local homes=("$HOME") home ignored=() path
+    home=$(getent passwd "$(id -u)" | cut -d: -f6)
+    [ "$home" = "$HOME" ] || homes+=("$home")
+    for path in ${HOME_WRITTEN_ELSEWHERE:-}; do
+        ignored+=(-path "$HOME/$path" -prune -o)
+    done
+    local written
+    written=$(find "${homes[@]}" "${ignored[@]}" -newer "$homeStamp" ! -type d -print 2>/dev/null)
+    [ -z "${HOME_WRITTEN_ELSEWHERE:-}" ] ||
+        echo "not counted, written by others on this machine: $HOME_WRITTEN_ELSEWHERE"
+    if [ -n "$written" ]; then
+        echo "the check wrote into the user's home:" >&2
+        head -n 20 <<<"$written" >&2
         return 1
-    }
-    grep -E '^\[  PASSED  \]' "$checkDir/viewer_tests.log"
-    scripts/install-packages.sh tests
-    configureAndBuild programtests >/dev/null
-    SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
-        build/programtests/tests/program_tests >"$checkDir/program_tests.log" 2>&1 || {
-        cat "$checkDir/program_tests.log"
-        return 1
-    }
-    grep -E '^\[  (PASSED|SKIPPED) ' "$checkDir/program_tests.log"
+    fi
+    echo "nothing new in ${homes[*]}"
 }
 
-mkdir -p "$checkDir"
-timed "build (scripts/build-windows.sh)" scripts/build-windows.sh
-timed "private X server and window manager" startDesktop
-timed "Wine prefix (booted once, then reused)" bootPrefix
-timed "tests under Wine" testsUnderWine
-timed "zip: unpack, open, quit" checkZip
-timed "installer: silent install" installSilently
-timed "installed program: open, quit" openAndQuitUnderWine \
-    'C:\Program Files\Scooter Viewer\scooter-viewer.exe'
-timed "installer: silent uninstall" uninstallSilently
+# -------------------------------------------------------------------------------
+
+echo "Wine: $(wine --version)"
+step scripts/build-windows.sh
+step buildAgainFromClone
+step startDesktop
+step bootPrefix
+step testsUnderWine
+step checkZip
+step checkWindowIcon "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
+step installSilently
+step openStartMenuEntry
+step openFinishPageCommand
+step checkExeAsWindowsReadsIt
+step installSilently "$otherFolder"
+step openStartMenuEntry
+step installSilently "$otherFolder"
+step openStartMenuEntry
+step uninstallSilently
+wineserver -k 2>/dev/null || true
+stopXvfb
+step checkHomeUntouched
 echo "Windows build checked under Wine: $(wine --version)"
