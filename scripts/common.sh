@@ -107,7 +107,20 @@ focusViewerWindow() { # WINDOW
         fi
         sleep 0.05
     done
-    xdotool windowactivate --sync "$1"
+    # Asked to activate a window on a window manager that has only just
+    # started, xdotool has been seen to fail to read the active window and go
+    # on; the request is made again until the window manager names the
+    # window as the active one.
+    tries=0
+    until xdotool windowactivate --sync "$1" 2>/dev/null &&
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt 50 ]; then
+            echo "the window manager did not make the viewer's window the active one" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
 }
 
 # Quits the viewer whose window is given with a real q key (XTest), as a
