@@ -61,7 +61,7 @@ buildAgainFromClone() {
     local clone=$checkDir/clone
     rm -rf "$clone"
     git clone --quiet --no-hardlinks "$PWD" "$clone"
-    git -C "$clone" checkout --quiet --detach "$(git rev-parse HEAD)"
+    git -C "$clone" checkout --quiet --detach "$builtCommit"
     [ -z "$(git status --porcelain --untracked-files=no)" ] ||
         echo "this worktree has uncommitted changes: the clone builds the last commit without them"
     mkdir -p "$clone/build"
@@ -455,6 +455,11 @@ checkHomeUntouched() {
 # -------------------------------------------------------------------------------
 
 echo "Wine: $(wine --version)"
+# The commit both builds are made from, and their time stamps: fixed here, so
+# that a commit made while the check runs changes neither.
+builtCommit=$(git rev-parse HEAD)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$builtCommit")}
+export SOURCE_DATE_EPOCH
 step scripts/build-windows.sh
 step buildAgainFromClone
 step startDesktop
