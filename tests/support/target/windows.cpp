@@ -9,9 +9,10 @@
 //   1284x1002), and that request can come after the tests have put the
 //   window back, leaving it the wrong size, so that input meant for it
 //   falls outside. The driver gives the window its size again until it keeps
-//   it (ViewerDriver::resizeAndBack); with no re-resize, 19 of the storm's
-//   resizes left the window so, and its traced steps added up to 5,693
-//   pixels against the -541 sent. Wine 8 does not do this.
+//   it (ViewerDriver::resizeAndBack); with no re-resize, the storm's traced
+//   steps added up to 2,181 pixels against the -541 sent, and with the check
+//   but no re-resize the window was 1284x401 after 2000x401 and back. Wine 8
+//   does not do this.
 // - It turns a move or resize of the window under a still pointer into a
 //   pointer motion, which the viewer traces as a drag step while a button is
 //   held: a drag with a resize to 2000x2000 and back in it gave 5 trace
