@@ -69,28 +69,34 @@ void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
     const Geometry before = x.windowGeometry(window);
     letInputIn();
     x.resizeAndBack(window, width, height, timing().placement);
-    placeWindow();
-    letInputIn();
     // The viewer may answer a resize with one of its own, to the nearest size
-    // it allows, which can reach the X server after the window was put back.
-    // So, once the viewer has taken the changes in, the window is given its
-    // size again until it keeps it.
+    // it allows and where it takes the window to be, which can reach the X
+    // server after the window was put back. So the viewer takes the changes
+    // in first; then the window is given its size and place again until it
+    // keeps them.
+    letInputIn();
     for (int tries = 1;; ++tries) {
+        if (const Geometry now = x.windowGeometry(window);
+            now.width != before.width || now.height != before.height) {
+            x.resize(window, static_cast<unsigned int>(before.width),
+                     static_cast<unsigned int>(before.height), timing().placement);
+        }
+        placeWindow();
+        letInputIn();
         const Geometry now = x.windowGeometry(window);
-        if (now.width == before.width && now.height == before.height) {
+        if (now.width == before.width && now.height == before.height && now.x == left_ &&
+            now.y == top_) {
             return;
         }
         if (tries == 3) {
             throw std::runtime_error(
                 "the window did not keep its size of " + std::to_string(before.width) + " x " +
-                std::to_string(before.height) + " after a resize to " + std::to_string(width) +
+                std::to_string(before.height) + " and its place at (" + std::to_string(left_) +
+                ", " + std::to_string(top_) + ") after a resize to " + std::to_string(width) +
                 " x " + std::to_string(height) + " and back: it is " + std::to_string(now.width) +
-                " x " + std::to_string(now.height));
+                " x " + std::to_string(now.height) + " at (" + std::to_string(now.x) + ", " +
+                std::to_string(now.y) + ")");
         }
-        x.resize(window, static_cast<unsigned int>(before.width),
-                 static_cast<unsigned int>(before.height), timing().placement);
-        placeWindow();
-        letInputIn();
     }
 }
 
