@@ -32,7 +32,7 @@ class ViewerDriver {
 
     // Resizes the window to width x height and back, and puts it back in its
     // place on the screen, should the desktop have moved it to fit the
-    // larger size. Throws if the window does not keep its size.
+    // larger size. Throws if the window does not keep its size and place.
     void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);
