@@ -26,7 +26,9 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
     // The horizontal drag the viewer must trace: each press starts a drag at
     // the pointer, and each motion while a button is held adds its step.
     // However the X server and the toolkit group the motions into events,
-    // the traced steps add up to this. Only a button that can be held down
+    // the traced steps add up to this; a build may also trace the window's
+    // moves under the still pointer as motions (target/), but over a resize
+    // and back those add up to nothing. Only a button that can be held down
     // drags.
     auto drags = [](unsigned int button) { return button <= viewerTarget().heldButtons; };
     long pixelsDragged = 0;

@@ -42,6 +42,16 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desk
     }
 }
 
+ViewerDriver::~ViewerDriver() {
+    // The releases are let in as any input is, for the target that needs
+    // it: one may keep the buttons' state beyond the viewer's own run.
+    if (x.releaseHeldButtons() && process.running()) {
+        if (const int frames = viewerTarget().framesToTakeInInput; frames > 0) {
+            x.waitForFrames(frames, timing().frame);
+        }
+    }
+}
+
 void ViewerDriver::placeWindow() {
     desktop_->place(window, windowX, windowY, timing().placement);
     const Geometry geometry = x.windowGeometry(window);
@@ -56,10 +66,38 @@ void ViewerDriver::letInputIn() {
 }
 
 void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
+    const Geometry before = x.windowGeometry(window);
     letInputIn();
     x.resizeAndBack(window, width, height, timing().placement);
-    placeWindow();
+    // The viewer may answer a resize with one of its own, to the nearest size
+    // it allows and where it takes the window to be, which can reach the X
+    // server after the window was put back. So the viewer takes the changes
+    // in first; then the window is given its size and place again until it
+    // keeps them.
     letInputIn();
+    for (int tries = 1;; ++tries) {
+        if (const Geometry now = x.windowGeometry(window);
+            now.width != before.width || now.height != before.height) {
+            x.resize(window, static_cast<unsigned int>(before.width),
+                     static_cast<unsigned int>(before.height), timing().placement);
+        }
+        placeWindow();
+        letInputIn();
+        const Geometry now = x.windowGeometry(window);
+        if (now.width == before.width && now.height == before.height && now.x == left_ &&
+            now.y == top_) {
+            return;
+        }
+        if (tries == 3) {
+            throw std::runtime_error(
+                "the window did not keep its size of " + std::to_string(before.width) + " x " +
+                std::to_string(before.height) + " and its place at (" + std::to_string(left_) +
+                ", " + std::to_string(top_) + ") after a resize to " + std::to_string(width) +
+                " x " + std::to_string(height) + " and back: it is " + std::to_string(now.width) +
+                " x " + std::to_string(now.height) + " at (" + std::to_string(now.x) + ", " +
+                std::to_string(now.y) + ")");
+        }
+    }
 }
 
 void ViewerDriver::pointAt(int px, int py) {
@@ -103,7 +141,6 @@ void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
         pointAt(startX + dx * i / steps, startY + dy * i / steps);
         ++traced;
         if (lineCount(process.readLines(traced)) < traced) {
-            x.releaseButton(button);
             throw std::runtime_error("drag step " + std::to_string(i) + " wrote no trace line (" +
                                      process.howItEnded() + ")");
         }

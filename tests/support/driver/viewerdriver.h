@@ -26,10 +26,13 @@ class ViewerDriver {
     static constexpr int windowY = 300;
 
     explicit ViewerDriver(ViewerProcess::Output output = ViewerProcess::Output::pipe);
+    // Lets go of any button a failed test left held, and lets the viewer take
+    // the releases in, so that the next test starts with none down.
+    ~ViewerDriver();
 
     // Resizes the window to width x height and back, and puts it back in its
     // place on the screen, should the desktop have moved it to fit the
-    // larger size.
+    // larger size. Throws if the window does not keep its size and place.
     void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);

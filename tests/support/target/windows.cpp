@@ -1,5 +1,24 @@
 // The Windows build, run under Wine on the test's X server: Wine opens the X
 // display and turns X's events into Windows' messages, in its own way.
+//
+// Where Wine 10 (10.0, Debian 13) differs from Wine 8 (8.0, Debian 12), as
+// measured on a 1280x1024 Xvfb under openbox:
+// - It holds the window to Windows' tracking sizes: given a size outside
+//   them, the viewer asks the X server for the nearest one itself (widths
+//   below 115 became 115, above 1284 became 1284; 2000x2000 became
+//   1284x1002), and that request can come after the tests have put the
+//   window back, leaving it the wrong size, or once in a storm at (1, 300)
+//   in place of (500, 300), so that input meant for it falls outside. The
+//   driver lets the viewer answer first, then gives the window its size and
+//   place again until it keeps them (ViewerDriver::resizeAndBack); with no
+//   re-resize, the storm's traced steps added up to 2,181 pixels against the
+//   -541 sent, and with the check but no re-resize the window was 115x1
+//   after 1x1 and back. Wine 8 does not do this.
+// - It turns a move or resize of the window under a still pointer into a
+//   pointer motion, which the viewer traces as a drag step while a button is
+//   held: a drag with a resize to 2000x2000 and back in it gave 5 trace
+//   lines against Wine 8's 2. Over a resize and back, those motions add up to
+//   nothing, so the traced steps still add up to the drag sent.
 
 #include "target.h"
 

@@ -79,6 +79,7 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
 }
 
 XSession::~XSession() {
+    releaseHeldButtons();
     if (damage_ != 0) {
         const ToleratedErrors windowMayHaveGone(display_);
         XDamageDestroy(display_, damage_);

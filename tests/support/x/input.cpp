@@ -18,11 +18,21 @@ void XSession::movePointer(int x, int y) {
 void XSession::pressButton(unsigned int button) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);
+    heldButtons_.insert(button);
 }
 
 void XSession::releaseButton(unsigned int button) {
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
+    heldButtons_.erase(button);
+}
+
+bool XSession::releaseHeldButtons() {
+    const bool any = !heldButtons_.empty();
+    while (!heldButtons_.empty()) {
+        releaseButton(*heldButtons_.begin());
+    }
+    return any;
 }
 
 void XSession::typeKeysym(unsigned long keysym, bool shifted) {

@@ -149,6 +149,25 @@ void XSession::resizeAndBack(Window window, unsigned int width, unsigned int hei
     }
 }
 
+void XSession::resize(Window window, unsigned int width, unsigned int height,
+                      std::chrono::milliseconds deadline) {
+    XResizeWindow(display_, window, width, height);
+    XSync(display_, False);
+    Geometry geometry = windowGeometry(window);
+    for (auto end = std::chrono::steady_clock::now() + deadline;
+         geometry.width != static_cast<int>(width) || geometry.height != static_cast<int>(height);
+         geometry = windowGeometry(window)) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the window was not resized to " + std::to_string(width) +
+                                     " x " + std::to_string(height) + " within " +
+                                     std::to_string(deadline.count()) + " ms: it is " +
+                                     std::to_string(geometry.width) + " x " +
+                                     std::to_string(geometry.height));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void XSession::blacken(Window window) {
     const Geometry geometry = windowGeometry(window);
     const GC gc = XCreateGC(display_, window, 0, nullptr);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "picture/picture.h"
@@ -82,6 +83,11 @@ class XSession {
     // size by the deadline.
     void resizeAndBack(Window window, unsigned int width, unsigned int height,
                        std::chrono::milliseconds deadline);
+    // Resizes the window to width x height and waits until the server
+    // reports it so. Throws, naming the size it has, if it is not by the
+    // deadline.
+    void resize(Window window, unsigned int width, unsigned int height,
+                std::chrono::milliseconds deadline);
     // Paints the window black from this connection: what shows there next
     // is the window's own drawing, not what an earlier window left on screen.
     void blacken(Window window);
@@ -92,8 +98,13 @@ class XSession {
     // Input (input.cpp), in root-window coordinates; every call is processed
     // by the server before it returns.
     void movePointer(int x, int y);
+    // The server keeps a button down after the connection that pressed it
+    // has closed, so the session notes the buttons it holds, and lets go of
+    // them as it closes: a test that failed mid-drag leaves some held.
     void pressButton(unsigned int button);
     void releaseButton(unsigned int button);
+    // Releases every button the session holds; whether there were any.
+    bool releaseHeldButtons();
     // Types the character's key, with Shift where the character needs it.
     void typeCharacter(char character);
     void typeKeysym(unsigned long keysym, bool shifted = false);
@@ -117,6 +128,7 @@ class XSession {
 
     Display* display_;
     unsigned long damage_ = 0; // the DAMAGE object of watchFrames
+    std::set<unsigned int> heldButtons_;
 };
 
 } // namespace testsupport
