@@ -12,19 +12,8 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 scripts/install-packages.sh windows
 
-# The same sources give the same files: the linker and the packages take
-# their times from SOURCE_DATE_EPOCH, by default the last commit's time (in a
-# release tarball, with no .git, that of its files, which is the commit's
-# too), and the files' modes do not follow the builder's umask.
-umask 022
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    if [ -e .git ]; then
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    else
-        SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
-    fi
-fi
-export SOURCE_DATE_EPOCH
+# The linker and the packages take their time stamps from SOURCE_DATE_EPOCH.
+reproducibleBuild
 
 toolkit=$PWD/build/windows-toolkit
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake

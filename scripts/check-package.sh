@@ -36,18 +36,7 @@ fi
 
 scripts/install-packages.sh package
 
-# The same sources give the same package: every time stamp in it is the last
-# commit's, or in a release tarball (no .git) that of its files, which is the
-# commit's too; and the files' modes do not follow the builder's umask.
-umask 022
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    if [ -e .git ]; then
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    else
-        SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
-    fi
-fi
-export SOURCE_DATE_EPOCH
+reproducibleBuild
 echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC'))"
 
 work=$(mktemp -d)

@@ -12,6 +12,37 @@ asRoot() {
     fi
 }
 
+# Tries a command every tenth of a second until it succeeds, for up to the
+# seconds given; fails with the message given if it never does.
+waitUntil() { # SECONDS MESSAGE COMMAND...
+    local tries=$(($1 * 10)) message=$2
+    shift 2
+    until "$@"; do
+        tries=$((tries - 1))
+        if [ $tries -le 0 ]; then
+            echo "$message" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Makes what is built from the same sources the same bytes: every time stamp
+# the last commit's (SOURCE_DATE_EPOCH; in a release tarball, which has no
+# .git, that of its files, which is the commit's too) unless the caller sets
+# one, and file modes whatever the builder's umask.
+reproducibleBuild() {
+    umask 022
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        if [ -e .git ]; then
+            SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+        else
+            SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
+        fi
+    fi
+    export SOURCE_DATE_EPOCH
+}
+
 # Runs a command as one step of a longer check: says what it starts, and when
 # it has ended, how long it took. stepContext, when set (a chroot's name, say),
 # starts each line.
@@ -98,45 +129,35 @@ focusViewerWindow() { # WINDOW
         xdotool mousemove --window "$1" 200 200
         return
     fi
-    local tries=0
-    until xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= '; do
-        tries=$((tries + 1))
-        if [ $tries -gt 600 ]; then
-            echo "the window manager did not take on the viewer's window in 30 s" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
-    # Asked to activate a window on a window manager that has only just
-    # started, xdotool has been seen to fail to read the active window and go
-    # on; the request is made again until the window manager names the
-    # window as the active one.
-    tries=0
-    until xdotool windowactivate --sync "$1" 2>/dev/null &&
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        tries=$((tries + 1))
-        if [ $tries -gt 50 ]; then
-            echo "the window manager did not make the viewer's window the active one" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    waitUntil 30 "the window manager did not take on the viewer's window in 30 s" \
+        windowHasDesktop "$1" &&
+        # Asked to activate a window on a window manager that has only just
+        # started, xdotool has been seen to fail to read the active window
+        # and go on; the request is made again until the window manager names
+        # the window as the active one.
+        waitUntil 5 "the window manager did not make the viewer's window the active one" \
+            activateWindow "$1"
+}
+
+windowHasDesktop() { # WINDOW
+    xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= '
+}
+
+activateWindow() { # WINDOW
+    xdotool windowactivate --sync "$1" 2>/dev/null &&
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+viewerWindowGone() {
+    ! xdotool search --name "^$viewerTitle\$" >/dev/null
 }
 
 # Quits the viewer whose window is given with a real q key (XTest), as a
 # person would, and waits up to 60 s for every window of the viewer's title
 # to go; for a viewer that is not a child of this shell.
 quitViewerWindow() { # WINDOW
-    focusViewerWindow "$1" && xdotool key q || return 1
-    local tries=0
-    while xdotool search --name "^$viewerTitle\$" >/dev/null; do
-        tries=$((tries + 1))
-        if [ $tries -ge 600 ]; then
-            echo "the viewer did not quit on q in 60 s" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    focusViewerWindow "$1" && xdotool key q &&
+        waitUntil 60 "the viewer did not quit on q in 60 s" viewerWindowGone
 }
 
 # Runs a command that opens the viewer on the X server DISPLAY names, waits

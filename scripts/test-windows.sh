@@ -182,6 +182,10 @@ icoImages() { # ICO DIR
     done
 }
 
+windowHasIcon() { # WINDOW
+    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('
+}
+
 # Opens the program given and fails unless its window shows the program's own
 # icon: each image Wine gives the window manager equals, pixel for pixel, the
 # image of that size in packaging/windows/scooter-viewer.ico.
@@ -194,15 +198,7 @@ checkWindowIcon() { # PROGRAM
     waitForViewerWindow "$viewer"
     # Wine sets the icon once the program has handed it over, a little after
     # the window appears.
-    local tries=0
-    until xprop -id "$viewerWindow" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; do
-        tries=$((tries + 1))
-        if [ $tries -gt 300 ]; then
-            echo "the window of $1 has no icon (_NET_WM_ICON) after 30 s" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    waitUntil 30 "the window of $1 has no icon (_NET_WM_ICON) after 30 s" windowHasIcon "$viewerWindow"
     windowIconImages "$viewerWindow" "$images/window"
     local image size failed=0
     for image in "$images"/window/*.argb; do
