@@ -2,7 +2,7 @@
 // display and turns X's events into Windows' messages, in its own way.
 //
 // Where Wine 10 (10.0, Debian 13) differs from Wine 8 (8.0, Debian 12), as
-// measured on a 1280x1024 Xvfb under openbox:
+// measured on a 1280x1024 Xvfb on the managed desktop the Windows check uses:
 // - It holds the window to Windows' tracking sizes: given a size outside
 //   them, the viewer asks the X server for the nearest one itself (widths
 //   below 115 became 115, above 1284 became 1284; 2000x2000 became
