@@ -60,7 +60,14 @@ s390x    s390x-linux-gnu         s390x    bookworm trixie
 '
 read -r triplet qemu releases <<<"$(awk -v arch="$arch" '$1 == arch { $1 = ""; print }' \
     <<<"$architectures")"
-if [ -z "${releases:-}" ] || ! [[ " $releases " == *" $release "* ]]; then
+case $release in
+bookworm | trixie) ;;
+*)
+    echo "$0: checks Debian bookworm or trixie, not $release" >&2
+    exit 2
+    ;;
+esac
+if ! [[ " ${releases:-} " == *" $release "* ]]; then
     echo "$0: $arch is not an architecture of Debian $release; these are:" >&2
     awk -v release="$release" '{ for (i = 4; i <= NF; i++) if ($i == release) print "  " $1 }' \
         <<<"$architectures" >&2
@@ -82,13 +89,37 @@ base=$cache/debian-$release-$arch-minbase.tar
 root=$(mktemp -d)
 chmod 755 "$root" # the chroot's /: its own users (man, _apt) must get in
 mounts=()
-binfmtEntry=
-binfmtMounted=false
+mkdir -p "$cache"
 name="Debian $release $arch"
 stepContext=$name
 # The environment of everything run in the chroot, besides its PATH and HOME.
 chrootEnvironment=(LANG=C.UTF-8)
 
+# Another architecture's programs run on this machine through qemu: a
+# binfmt_misc entry of this run's own, made from the line Debian's
+# qemu-user-static registers for it, and removed again by cleanUp. Its flags
+# include F, so that the interpreter is opened now and works inside the chroot
+# too. Runs at the same time share binfmt_misc: the first mounts it (and leaves
+# a mark), the last unmounts it, each under a lock.
+binfmt=/proc/sys/fs/binfmt_misc
+binfmtEntry=
+binfmtMark=$cache/binfmt_misc-mounted
+withBinfmtLock() { (flock 9 && "$@") 9>"$cache/binfmt_misc.lock"; }
+addBinfmtEntry() { # LINE
+    if [ ! -e $binfmt/register ]; then
+        mount -t binfmt_misc binfmt_misc $binfmt
+        touch "$binfmtMark"
+    fi
+    echo "$1" >$binfmt/register
+}
+removeBinfmtEntry() {
+    [ ! -e "$binfmtEntry" ] || echo -1 >"$binfmtEntry"
+    if [ -e "$binfmtMark" ] &&
+        [ -z "$(find $binfmt -mindepth 1 -not -name register -not -name status)" ]; then
+        umount $binfmt
+        rm -f "$binfmtMark"
+    fi
+}
 cleanUp() {
     echo "=== $name: ended with status $?, after $SECONDS s"
     # Whatever still runs inside the chroot (an X server, a test) goes first.
@@ -102,43 +133,26 @@ cleanUp() {
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
     done
-    if [ -n "$binfmtEntry" ] && [ -e "$binfmtEntry" ]; then
-        echo -1 >"$binfmtEntry"
-    fi
-    # Unmounted only when no other run's entry is left in it.
-    if $binfmtMounted && [ -z "$(ls /proc/sys/fs/binfmt_misc | grep -v -x -e register -e status)" ]; then
-        umount /proc/sys/fs/binfmt_misc
-    fi
+    [ -z "$binfmtEntry" ] || withBinfmtLock removeBinfmtEntry
     # --one-file-system: never into anything still mounted there.
     rm -rf --one-file-system "$root" "$root.log" "$base.partial"
 }
 trap cleanUp EXIT
 trap 'exit 130' INT TERM HUP
 
-# Another architecture's programs run on this machine through qemu: a
-# binfmt_misc entry of this run's own, made from the line Debian's
-# qemu-user-static registers for it, and removed again by cleanUp. Its flags
-# include F, so that the interpreter is opened now and works inside the chroot
-# too.
 if $emulated; then
-    binfmt=/proc/sys/fs/binfmt_misc
-    if [ ! -e $binfmt/register ]; then
-        mount -t binfmt_misc binfmt_misc $binfmt
-        binfmtMounted=true
-    fi
     format=/usr/lib/binfmt.d/qemu-$qemu.conf
-    entry=scooter-viewer-$arch-$$
     line=$(grep -m 1 "^:qemu-$qemu:" "$format") ||
         { echo "$0: no binfmt_misc line for qemu-$qemu in $format" >&2; exit 1; }
     [[ ${line##*:} == *F* ]] ||
         { echo "$0: $format does not open its interpreter at once (no F flag)" >&2; exit 1; }
+    entry=scooter-viewer-$arch-$$
     binfmtEntry=$binfmt/$entry
-    echo ":$entry:${line#:qemu-"$qemu":}" >$binfmt/register
+    withBinfmtLock addBinfmtEntry ":$entry:${line#:qemu-"$qemu":}"
 fi
 
 if [ ! -s "$base" ]; then
     echo "=== making a $name base system (once; kept in $base)"
-    mkdir -p "$cache"
     if $emulated; then
         # The first stage unpacks on the host; the second configures inside.
         debootstrap --arch="$arch" --variant=minbase --foreign "$release" "$root" \
@@ -236,9 +250,11 @@ if [ "$hostGlibc" = "$chrootGlibc" ]; then
     mkdir -p "$root$tree"
     mount --bind "$tree" "$root$tree"
     mounts+=("$root$tree")
+    # The compiler is named here too, over the one the preset names.
     configure() {
         (cd "$tree" && cmake --preset default -B "build/$arch" --toolchain cmake/cross-debian.cmake \
-            -DCROSS_TRIPLET="$triplet" -DCMAKE_SYSROOT="$root" "$@" >/dev/null)
+            -DCROSS_TRIPLET="$triplet" -DCMAKE_SYSROOT="$root" -DCMAKE_CXX_COMPILER="$triplet-g++" \
+            "$@" >/dev/null)
     }
     # The tests are listed by running them, on the host through qemu, with
     # the chroot's loader and libraries.
