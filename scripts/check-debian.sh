@@ -219,13 +219,14 @@ if ! $emulated; then
 fi
 
 if [ "$arch" = armhf ]; then
-    # Mesa's llvmpipe, in its optimised JIT vertex code on 32-bit ARM,
+    # Mesa's llvmpipe, in its JIT-compiled vertex code on 32-bit ARM,
     # normalises a normal to n/|n|^2 instead of n/|n| (GL_NORMALIZE), which
-    # darkens the lit picture and slows every frame; unoptimised, it draws
-    # right. The tests run so; what Mesa's default does is measured below.
-    echo "=== $name: with GALLIVM_PERF=nopt, as llvmpipe's optimised vertex code normalises" \
+    # darkens the lit picture; the draw module's own C vertex code draws it
+    # right (GALLIVM_PERF=nopt does not, with bookworm's Mesa 22.3). The tests
+    # run so; what Mesa's default does is measured after them.
+    echo "=== $name: with DRAW_USE_LLVM=0, as llvmpipe's JIT vertex code normalises" \
         "normals wrongly on 32-bit ARM"
-    chrootEnvironment+=(GALLIVM_PERF=nopt)
+    chrootEnvironment+=(DRAW_USE_LLVM=0)
 fi
 
 inChroot "$source" scripts/debian-check-steps.sh "$name" packages
@@ -286,9 +287,9 @@ echo "=== $name: $frameRate frames a second against $nativeFrameRate natively:" 
     "the tests' time limits are stretched $timeFactor times (TEST_TIME_FACTOR)"
 step configure -DTEST_TIME_FACTOR="$timeFactor"
 step build
-inChroot "$tree" scripts/debian-check-steps.sh "$name" ctest "build/$arch" "${ctestArguments[@]}"
-
 if [ "$arch" = armhf ]; then
+    # Whether the fault is still there: a fact to state, passing or not.
     step build --target lit-normals
     inChroot "$tree" docs/measure-lit-normals.sh "build/$arch/docs/lit-normals"
 fi
+inChroot "$tree" scripts/debian-check-steps.sh "$name" ctest "build/$arch" "${ctestArguments[@]}"
