@@ -2,7 +2,7 @@
 // needs: it lights a red square head-on with one white light, once for each
 // of a few lengths of the square's normal, and reads the red drawn at its
 // centre. Normalised, every length gives full red (255). Mesa's llvmpipe, in
-// its optimised vertex code on 32-bit ARM, has divided by the squared length
+// its JIT-compiled vertex code on 32-bit ARM, has divided by the squared length
 // instead (128 for a normal of length 2, 25 for one of length 10).
 //   lit-normals      prints what it measured, and exits 0 either way
 #include <GL/freeglut.h>
