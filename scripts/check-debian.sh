@@ -252,21 +252,19 @@ if [ "$hostGlibc" = "$chrootGlibc" ]; then
     mount --bind "$tree" "$root$tree"
     mounts+=("$root$tree")
     # The compiler is named here too, over the one the preset names.
-    configure() {
-        (cd "$tree" && cmake --preset default -B "build/$arch" --toolchain cmake/cross-debian.cmake \
-            -DCROSS_TRIPLET="$triplet" -DCMAKE_SYSROOT="$root" -DCMAKE_CXX_COMPILER="$triplet-g++" \
-            "$@" >/dev/null)
-    }
-    # The tests are listed by running them, on the host through qemu, with
-    # the chroot's loader and libraries.
-    build() { QEMU_LD_PREFIX=$root cmake --build "$tree/build/$arch" -j "$(nproc)" "$@"; }
+    crossOptions=(--toolchain cmake/cross-debian.cmake -DCROSS_TRIPLET="$triplet"
+        -DCMAKE_SYSROOT="$root" -DCMAKE_CXX_COMPILER="$triplet-g++")
+    inBuildPlace() { (cd "$tree" && "$@"); }
 else
     echo "=== $name: built inside the chroot under emulation: the host's cross compilers" \
         "link glibc $hostGlibc's libraries, and $release has glibc $chrootGlibc"
     tree=$source
-    configure() { inChroot "$tree" cmake --preset default -B "build/$arch" "$@" >/dev/null; }
-    build() { inChroot "$tree" cmake --build "build/$arch" -j "$(nproc)" "$@"; }
+    crossOptions=()
+    inBuildPlace() { inChroot "$tree" "$@"; }
 fi
+configure() { inBuildPlace cmake --preset default -B "build/$arch" "${crossOptions[@]}" >/dev/null; }
+setTimeFactor() { inBuildPlace cmake -B "build/$arch" -DTEST_TIME_FACTOR="$1" >/dev/null; }
+build() { inBuildPlace cmake --build "build/$arch" -j "$(nproc)" "$@"; }
 step configure
 step build --target scooter-viewer
 
@@ -285,7 +283,7 @@ timeFactor=$(awk -v native=$nativeFrameRate -v here="$frameRate" 'BEGIN {
 }') || { echo "$0: no frame rate measured" >&2; exit 1; }
 echo "=== $name: $frameRate frames a second against $nativeFrameRate natively:" \
     "the tests' time limits are stretched $timeFactor times (TEST_TIME_FACTOR)"
-step configure -DTEST_TIME_FACTOR="$timeFactor"
+step setTimeFactor "$timeFactor"
 step build
 if [ "$arch" = armhf ]; then
     # Whether the fault is still there: a fact to state, passing or not.
