@@ -142,8 +142,8 @@ trap 'exit 130' INT TERM HUP
 
 if $emulated; then
     format=/usr/lib/binfmt.d/qemu-$qemu.conf
-    line=$(grep -m 1 "^:qemu-$qemu:" "$format") ||
-        { echo "$0: no binfmt_misc line for qemu-$qemu in $format" >&2; exit 1; }
+    line=$(grep -m 1 "^:qemu-$qemu:" "$format" 2>/dev/null) ||
+        { echo "$0: qemu-user-static gave no binfmt_misc line for qemu-$qemu ($format)" >&2; exit 1; }
     [[ ${line##*:} == *F* ]] ||
         { echo "$0: $format does not open its interpreter at once (no F flag)" >&2; exit 1; }
     entry=scooter-viewer-$arch-$$
