@@ -17,7 +17,9 @@
 #              emulation; the viewer's frame rate there, against the native
 #              one, sets the tests' time factor; then the suite runs in the
 #              chroot, by default without the soak tests (`ctest -LE soak`);
-#              CTEST_ARGUMENTS replace that, for example `-- -L input`.
+#              CTEST_ARGUMENTS replace that, for example `-- -L input`. On
+#              armhf the tests run with DRAW_USE_LLVM=0, for a Mesa fault
+#              whose presence the check measures and states.
 # The base system of each release and architecture is made once and kept as a
 # tarball in ~/.cache/scooter-viewer, so that later runs start in seconds.
 set -euo pipefail
