@@ -3,24 +3,18 @@
 # top folder, each timed.
 #   debian-check-steps.sh NAME all       the README's test command in the
 #       default and asan configurations, a plain ctest in build/asan, the
-#       format check, the package check and the README's command that opens
-#       the viewer
+#       format check, the package check, the README's command that opens
+#       the viewer and, on amd64, the Windows check under the release's Wine
 #   debian-check-steps.sh NAME packages  installs what the tests use
 #   debian-check-steps.sh NAME ctest BUILD_DIR [CTEST_ARGUMENTS]
-#       runs ctest in a build folder made outside the chroot
+#       runs ctest in a build folder made outside this script
 # NAME, such as "Debian trixie amd64", starts each line it prints.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-name=$1
+stepContext=$1
 shift
 
-step() {
-    echo "=== $name: $*"
-    local start=$SECONDS
-    "$@"
-    echo "=== $name: $* took $((SECONDS - start)) s"
-}
 plainCtest() { (cd build/asan && ctest); }
 ctestIn() {
     local dir=$1
@@ -36,6 +30,13 @@ runViewer() {
     openAndQuit scripts/run-viewer.sh
     stopXvfb
 }
+# The Windows build under this release's Wine, which it names first. Debian
+# has the 64-bit Wine it runs under on amd64 only.
+windowsCheck() {
+    scripts/install-packages.sh windows
+    echo "=== $stepContext: $(wine --version)"
+    scripts/run-tests.sh windows
+}
 
 case ${1:-} in
 all)
@@ -45,6 +46,7 @@ all)
     step scripts/check-format.sh
     step scripts/check-package.sh
     step runViewer
+    [ "$(dpkg --print-architecture)" != amd64 ] || step windowsCheck
     ;;
 packages) step scripts/install-packages.sh tests ;;
 ctest)
