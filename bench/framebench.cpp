@@ -481,5 +481,8 @@ int main(int argc, char** argv) {
     reportAllocations();
     reportStartUp();
     benchmark::Shutdown();
+    // The window, and so its GL context, goes before the process exits: a
+    // driver may crash tearing down a context still alive.
+    glutExit();
     return setUpFailed ? 1 : 0;
 }

@@ -207,6 +207,19 @@ fi
 source=/root/scooter-viewer
 git clone -q --no-hardlinks . "$root$source"
 git -C "$root$source" checkout -q --detach "$(git rev-parse HEAD)"
+# The Windows check builds freeglut and GoogleTest for MinGW from the
+# release's own source packages, which Debian's archive as this machine
+# reaches it does not always have (trixie's freeglut_3.4.0-4.dsc: 404). What
+# the host has built of them (from its release's signed sources) is handed
+# to the chroot, which then builds only the viewer and its tests for Windows.
+for package in freeglut googletest; do
+    if [ -f "build/windows-toolkit/$package/complete" ] && [ "$arch" = "$hostArch" ]; then
+        mkdir -p "$root$source/build/windows-toolkit"
+        cp -a "build/windows-toolkit/$package" "$root$source/build/windows-toolkit/"
+        echo "=== $name: the Windows check takes the host's $package" \
+            "$(cat "build/windows-toolkit/$package/complete") for MinGW"
+    fi
+done
 
 inChroot() {
     "${personality[@]}" chroot "$root" /usr/bin/env -i HOME=/root \

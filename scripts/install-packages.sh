@@ -9,8 +9,9 @@
 #   install-packages.sh format   clang-format
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
-#   install-packages.sh chroot   what making a Debian chroot uses, and cross-compiling
-#                                for an s390x one that runs under qemu
+#   install-packages.sh chroot [TRIPLET]  what making a Debian chroot uses, and
+#                                the host's cross compiler for TRIPLET (such as
+#                                aarch64-linux-gnu) for one that runs under qemu
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
 #                                fetching, checking, comparing and testing the
 #                                Windows build use

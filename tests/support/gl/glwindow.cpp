@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include <unistd.h>
@@ -32,6 +33,10 @@ void ensureTestWindow() {
     }
     host = new HostApplication; // lives as long as the window
     host->openWindow(testWindowTitle().c_str(), true, 400, 400);
+    // The window, and so its GL context, goes before the process exits, as
+    // the viewer's q does: a driver may crash tearing down a context still
+    // alive (llvmpipe on riscv64 does).
+    std::atexit([] { glutExit(); });
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutWindowStatusFunc([](int status) { windowStatus = status; });
     // Mapped, though perhaps under the windows of other test processes.
