@@ -171,7 +171,10 @@ if [ ! -s "$base" ]; then
     chmod 755 "$root"
 fi
 tar -C "$root" -xf "$base"
+# The names a system resolves of its own: a minbase chroot has no
+# /etc/hosts, so without the host's, localhost would not resolve there.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp /etc/hosts "$root/etc/hosts"
 
 mountInRoot() { # TYPE WHERE
     mount -t "$1" "$1" "$root$2"
