@@ -146,12 +146,23 @@ DISPLAY=$tcp ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}replace_str=0 \
     startCommand env "$variable" "$viewer"
 # Drawn through the server, the frames come so slowly under load that q may
 # wait long; the window, without the failure above, is what the entry
-# promises.
-waitForWindow "$display" "$viewerPid" "$work/err" ""
+# promises. Some servers crash on the viewer's indirect GL requests (Debian
+# 13's Xvfb 21.1.16 with Mesa 25.0 calls a null pointer, at once or within
+# seconds); what the viewer then shows cannot be seen, and that is said.
+waitForWindow "$display" "$viewerPid" "$work/err" "" "$serverPid" || true
 ! grep -q -F -e "$message" "$work/err" || fail "$readme: $variable against an Xvfb started with" \
     "$listen $remedy: the viewer wrote: $(cat "$work/err")"
-kill "$viewerPid"
-echo "the remote display works over TCP; $variable fails as quoted, and $remedy mends it"
+kill "$viewerPid" 2>/dev/null || true
+if alive "$serverPid" || ! serverCrashed; then
+    alive "$serverPid" || fail "$readme: the Xvfb started with $listen $remedy ended while" \
+        "the viewer ran: $(cat "$work/xvfb.log")"
+    echo "the remote display works over TCP; $variable fails as quoted, and $remedy mends it"
+else
+    echo "the remote display works over TCP and $variable fails as quoted; but this system's" \
+        "Xvfb, started with $listen $remedy, crashed serving the viewer's indirect GL" \
+        "($(grep -m 1 '^(EE) Caught signal' "$work/xvfb.log" | sed 's/^(EE) //')), so whether" \
+        "$remedy mends it is not seen here"
+fi
 
 # No GLX: the message names the display, whose server the entry starts.
 noGlx=$(entry "OpenGL GLX extension not supported")

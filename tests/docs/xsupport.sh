@@ -81,8 +81,9 @@ viewerWindows() {
 
 # Waits until a viewer window that was not among BEFORE (ids) is shown on
 # DISPLAY, and sets `window` to it; fails naming STDERR-FILE's content if the
-# viewer with process id PID ends first.
-waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
+# viewer with process id PID ends first. Given SERVER (the display's X
+# server's id), returns 1 at once if that server ends, as no window can come.
+waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE [SERVER]
     waited=0
     while [ $waited -lt 600 ]; do
         for window in $(viewerWindows "$1"); do
@@ -91,6 +92,7 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
             *) return 0 ;;
             esac
         done
+        [ -z "${5:-}" ] || alive "$5" || return 1
         alive "$2" || fail "the viewer ended without a window: $(cat "$3")" \
             "(the last X server started, $serverPid: $(alive "$serverPid" && echo running ||
                 echo ended), $(cat "$work/xvfb.log"))"
@@ -98,6 +100,12 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE
         waited=$((waited + 1))
     done
     fail "the viewer showed no window on $1 in 30 s"
+}
+
+# Whether the X server that wrote $work/xvfb.log ended on a fatal signal of
+# its own (a crash, as opposed to being stopped).
+serverCrashed() {
+    grep -q '^(EE) Caught signal [0-9]*' "$work/xvfb.log"
 }
 
 # Starts COMMAND in the background, its output in $work/out and its errors
