@@ -96,7 +96,7 @@ std::string whatIsAtDisplay(const std::string& name) {
         fd = connectTo(path);
     }
     if (fd < 0) {
-        struct stat file {};
+        struct stat file = {};
         if (stat(path.c_str(), &file) != 0) {
             return "no server: no socket " + path + " (nor an abstract one)";
         }
