@@ -76,3 +76,5 @@ void identifyWindow(char*) {
         SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
+
+void endAtOnceOnLostConnection() {}
