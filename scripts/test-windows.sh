@@ -430,7 +430,8 @@ uninstallSilently() {
 # Fails if any file in the user's home (HOME, and the home the password
 # database gives, which Mesa uses) was written since the check began.
 checkHomeUntouched() {
-    local homes=("$HOME") home ignored=() path
+    # The project's own folder, where the check builds, may lie in the home.
+    local homes=("$HOME") home ignored=(-path "$PWD" -prune -o) path
     home=$(getent passwd "$(id -u)" | cut -d: -f6)
     [ "$home" = "$HOME" ] || homes+=("$home")
     for path in ${HOME_WRITTEN_ELSEWHERE:-}; do
