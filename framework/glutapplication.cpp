@@ -44,7 +44,6 @@ void GlutApplication::openWindow(const char* title, bool doubleBuffered, int wid
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
     identifyWindow(name);
-    endAtOnceOnLostConnection();
 
     glutDisplayFunc(displayCallback);
     glutReshapeFunc(reshapeCallback);

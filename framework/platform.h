@@ -26,9 +26,3 @@ char* programName();
 // both `name`, for the launcher and the icon; on Windows the program's icon
 // at the title bar's size as well as the large one.
 void identifyWindow(char* name);
-
-// Once the connection to the window system is lost (the X server has ended),
-// ends the process at once with status 1, after the toolkit's own message,
-// running no exit handlers: a GL driver that tears down its context on a
-// dead connection may crash or hang. On Windows there is no such connection.
-void endAtOnceOnLostConnection();

@@ -30,13 +30,3 @@ void identifyWindow(char* name) {
     XClassHint hint{name, name};
     XSetClassHint(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &hint);
 }
-
-// Xlib calls this after its own handler has said what was lost, where it
-// would otherwise call exit(1).
-static void endAtOnce(Display*, void*) {
-    _exit(1);
-}
-
-void endAtOnceOnLostConnection() {
-    XSetIOErrorExitHandler(glXGetCurrentDisplay(), endAtOnce, nullptr);
-}

@@ -76,5 +76,3 @@ void identifyWindow(char*) {
         SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
-
-void endAtOnceOnLostConnection() {}
