@@ -9,9 +9,7 @@ set -eu
 viewer=$1
 readme=$2
 manual=$3
-work=$(mktemp -d)
 . "$(dirname "$0")/xsupport.sh"
-trap cleanUp EXIT
 
 # README: the code spans before "or any other argument is ignored".
 readmeArgument=$(awk '{ text = text " " $0 } END { print text }' "$readme" |

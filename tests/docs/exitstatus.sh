@@ -9,9 +9,7 @@
 set -eu
 viewer=$1
 manual=$2
-work=$(mktemp -d)
 . "$(dirname "$0")/xsupport.sh"
-trap cleanUp EXIT
 
 # EXIT STATUS as items: each .TP's tag, a tab, and its text on one line,
 # without the font requests.

@@ -11,9 +11,7 @@ set -eu
 viewer=$1
 readme=$2
 manual=$3
-work=$(mktemp -d)
 . "$(dirname "$0")/xsupport.sh"
-trap cleanUp EXIT
 unset DISPLAY LIBGL_ALWAYS_INDIRECT
 
 # The troubleshooting entries, one a line.

@@ -11,9 +11,7 @@ viewer=$1
 displayFile=$2
 readme=$3
 manual=$4
-work=$(mktemp -d)
 . "$(dirname "$0")/xsupport.sh"
-trap cleanUp EXIT
 
 # README: the code block under "## Output", and the sentence "That is ..."
 # after it.

@@ -1,9 +1,10 @@
 # What the docs' checks that run the viewer share: private X servers on free
 # displays, the viewer's window, and its end. Sourced by those checks, which
-# set `viewer` and `work` (a scratch folder) and call `cleanUp` on exit. The
-# processes started are listed in $work/started with their start times, so
-# that those a subshell starts are ended too, and a later process that got
-# the id of one that has ended is left alone.
+# set `viewer`; sourcing makes their scratch folder, `work`, and ends, on
+# exit, what they started and the folder (`cleanUp`). The processes started
+# are listed in $work/started with their start times, so that those a
+# subshell starts are ended too, and a later process that got the id of one
+# that has ended is left alone.
 
 fail() {
     echo "$*" >&2
@@ -145,3 +146,6 @@ cleanUp() {
     fi
     rm -rf "$work"
 }
+
+work=$(mktemp -d)
+trap cleanUp EXIT
