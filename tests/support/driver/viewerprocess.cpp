@@ -54,6 +54,17 @@ std::vector<std::string> environmentFor(bool ownDisplay, const char* display) {
     return environment;
 }
 
+// Appends one read's worth of what the descriptor has; false at its end.
+bool appendChunk(int fd, std::string& text) {
+    char chunk[4096];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) {
+        return false;
+    }
+    text.append(chunk, static_cast<size_t>(got));
+    return true;
+}
+
 // Reads what the descriptor has until its end or the deadline.
 void readUntilEnd(int fd, std::string& text, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -64,12 +75,9 @@ void readUntilEnd(int fd, std::string& text, std::chrono::milliseconds deadline)
         if (poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
             return;
         }
-        char chunk[4096];
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0) {
+        if (!appendChunk(fd, text)) {
             return;
         }
-        text.append(chunk, static_cast<size_t>(got));
     }
 }
 
@@ -183,12 +191,9 @@ std::string ViewerProcess::readLines(size_t lines, std::chrono::milliseconds dea
             }
             continue;
         }
-        char chunk[4096];
-        const ssize_t got = read(outputFd_, chunk, sizeof chunk);
-        if (got <= 0) {
+        if (!appendChunk(outputFd_, output_)) {
             break;
         }
-        output_.append(chunk, static_cast<size_t>(got));
     }
     return output_;
 }
