@@ -11,10 +11,11 @@
 // in "\n" alone, and a program started from a terminal writes to it.
 void protectStandardStreams();
 
-// Clears, before freeglut starts, what would mislead it on this system. On
-// Windows that is DISPLAY, an X variable that Wine hands on to the program:
+// Prepares, before freeglut starts, what it leaves to the system. On Windows
+// that is clearing DISPLAY, an X variable that Wine hands on to the program:
 // freeglut would take it for a display device's name and warn that there is
-// none. On Linux there is nothing to clear.
+// none. On Linux it is the end on a broken X connection: Xlib's message and
+// status 1, without the clean-up at exit that can crash the GL driver.
 void prepareToolkit();
 
 // The program's file name without its folder (and without ".exe"), which

@@ -3,10 +3,40 @@
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
-#include <cerrno> // program_invocation_short_name
+#include <cerrno> // also program_invocation_short_name
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+namespace {
+
+// Ends the program when its X connection breaks, with the message and status
+// 1 that Xlib's own handler gives. Xlib's handler ends with exit(1), whose
+// clean-up then tears the GL driver down while its context is still current:
+// some drivers crash there (llvmpipe on riscv64), and the status becomes 139.
+// This one ends without that clean-up; every trace line is already flushed.
+int endOnBrokenConnection(Display* display) {
+    const int error = errno;
+    // A connection the server closed reads as EAGAIN with nothing to read.
+    int unread = 0;
+    ioctl(ConnectionNumber(display), FIONREAD, &unread);
+    if (error == EPIPE || (error == EAGAIN && unread <= 0)) {
+        std::fprintf(stderr, "X connection to %s broken (explicit kill or server shutdown).\r\n",
+                     DisplayString(display));
+    } else {
+        std::fprintf(stderr,
+                     "XIO:  fatal IO error %d (%s) on X server \"%s\"\r\n"
+                     "      after %lu requests (%lu known processed) with %d events remaining.\r\n",
+                     error, std::strerror(error), DisplayString(display), NextRequest(display) - 1,
+                     LastKnownRequestProcessed(display), QLength(display));
+    }
+    _exit(1);
+}
+
+} // namespace
 
 void protectStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
@@ -18,7 +48,9 @@ void protectStandardStreams() {
     }
 }
 
-void prepareToolkit() {}
+void prepareToolkit() {
+    XSetIOErrorHandler(endOnBrokenConnection);
+}
 
 char* programName() {
     return program_invocation_short_name;
