@@ -14,8 +14,9 @@ void protectStandardStreams();
 // Prepares, before freeglut starts, what it leaves to the system. On Windows
 // that is clearing DISPLAY, an X variable that Wine hands on to the program:
 // freeglut would take it for a display device's name and warn that there is
-// none. On Linux it is the end on a broken X connection: Xlib's message and
-// status 1, without the clean-up at exit that can crash the GL driver.
+// none. On Linux it is the end on a broken X connection or an X error:
+// Xlib's message and status 1, without the clean-up at exit that can crash
+// the GL driver.
 void prepareToolkit();
 
 // The program's file name without its folder (and without ".exe"), which

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <GL/glx.h>
+#include <X11/Xmu/Error.h>
 #include <X11/Xutil.h>
 
 #include <cerrno> // also program_invocation_short_name
@@ -13,11 +14,13 @@
 
 namespace {
 
-// Ends the program when its X connection breaks, with the message and status
-// 1 that Xlib's own handler gives. Xlib's handler ends with exit(1), whose
-// clean-up then tears the GL driver down while its context is still current:
-// some drivers crash there (llvmpipe on riscv64), and the status becomes 139.
-// This one ends without that clean-up; every trace line is already flushed.
+// Xlib's own handlers for a broken X connection and for an X error end the
+// program with exit(1), whose clean-up then tears the GL driver down while
+// its context is still current: some drivers crash there (llvmpipe on
+// riscv64), and the status becomes 139. These write the messages Xlib's
+// handlers write and end with status 1 without that clean-up; every trace
+// line is already flushed.
+
 int endOnBrokenConnection(Display* display) {
     const int error = errno;
     // A connection the server closed reads as EAGAIN with nothing to read.
@@ -36,6 +39,14 @@ int endOnBrokenConnection(Display* display) {
     _exit(1);
 }
 
+// As Xlib's, it carries on only after an error the message calls harmless.
+int endOnXError(Display* display, XErrorEvent* event) {
+    if (XmuPrintDefaultErrorMessage(display, event, stderr) != 0) {
+        _exit(1);
+    }
+    return 0;
+}
+
 } // namespace
 
 void protectStandardStreams() {
@@ -50,6 +61,7 @@ void protectStandardStreams() {
 
 void prepareToolkit() {
     XSetIOErrorHandler(endOnBrokenConnection);
+    XSetErrorHandler(endOnXError);
 }
 
 char* programName() {

@@ -206,7 +206,7 @@ Section: graphics
 Priority: optional
 Maintainer: A Packager <packager@example.invalid>
 Build-Depends: debhelper-compat (= 13), cmake, freeglut3-dev, libglu1-mesa-dev, libgl-dev,
- libx11-dev, libgtest-dev, libxtst-dev, libxdamage-dev, libxfixes-dev, xvfb, x11-utils,
+ libx11-dev, libxmu-dev, libgtest-dev, libxtst-dev, libxdamage-dev, libxfixes-dev, xvfb, x11-utils,
  libgl1-mesa-dri
 Standards-Version: 4.6.2
 Rules-Requires-Root: no

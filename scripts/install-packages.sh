@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the packages for one purpose is missing,
 # on Debian 12 or 13.
-#   install-packages.sh viewer   compiler, CMake, freeglut, GLU, GL and X11
+#   install-packages.sh viewer   compiler, CMake, freeglut, GLU, GL, X11 and Xmu
 #   install-packages.sh tests    the above, GoogleTest, Xvfb, XTest, xdotool and xprop
 #   install-packages.sh clang    the above with clang++ and its sanitizer runtime
 #   install-packages.sh bench    the tests', with Google Benchmark
@@ -17,7 +17,8 @@
 #                                Windows build use
 set -euo pipefail
 
-viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev)
+viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
+    libxmu-dev)
 tests=("${viewer[@]}" libgtest-dev xvfb libxtst-dev libxdamage-dev libxfixes-dev
     libbenchmark-dev xdotool x11-utils)
 case ${1:-viewer} in
