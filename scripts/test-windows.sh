@@ -7,7 +7,8 @@
 #   2. the viewer's own tests, built for Windows, and every program test
 #      program against the Windows program;
 #   3. the zip: unpacked, the program opens with its own icon on its window
-#      and quits, writing nothing on a normal start;
+#      and quits, writing nothing on a normal start, and its README's
+#      start /wait waits for it and gives its status;
 #   4. the installer: a silent install; the Start-menu entry and the Finish
 #      page's command opened as a user opens them; the installed exe as
 #      Windows reads it (a windowed program, its version information agreeing
@@ -147,6 +148,44 @@ checkZip() {
         fi
     done
     echo "nothing on standard output or standard error (WINEDEBUG=$WINEDEBUG)"
+}
+
+# The README.txt's command that waits for the viewer and gives its exit
+# status, run as written in cmd in the unpacked folder: cmd must still wait
+# once the window is open, and end with the viewer's status, 0, after a real
+# q (start /wait sets cmd's ERRORLEVEL to the program's exit code).
+waitThroughStart() {
+    local folder command
+    folder=$(echo "$checkDir"/zip/*/)
+    command=$(tr -d '\r' <"$folder/README.txt" | sed -n 's/.*, run: \(start \/wait .*\)$/\1/p')
+    [ -n "$command" ] || {
+        echo "$folder/README.txt gives no \"run: start /wait ...\" command" >&2
+        return 1
+    }
+    echo "$command"
+    (cd "$folder" && exec wine cmd /c "$command") >"$checkDir/startwait.output" 2>&1 &
+    local shell=$! status=0
+    waitForViewerWindow "$shell" || {
+        echo "cmd running \"$command\" ended before the viewer's window appeared:" \
+            "$(tr -d '\r' <"$checkDir/startwait.output")" >&2
+        return 1
+    }
+    kill -0 "$shell" 2>/dev/null || {
+        echo "cmd did not wait for the viewer: \"$command\" ended with its window open" >&2
+        return 1
+    }
+    quitViewerWindow "$viewerWindow" && timeout 60 tail --pid="$shell" -f /dev/null || {
+        kill "$shell" 2>/dev/null
+        echo "\"$command\" did not end after the viewer's q" >&2
+        return 1
+    }
+    wait "$shell" || status=$?
+    echo "cmd ended with status $status"
+    [ "$status" -eq 0 ] || {
+        echo "\"$command\" ended with status $status after q, not 0:" \
+            "$(tr -d '\r' <"$checkDir/startwait.output")" >&2
+        return 1
+    }
 }
 
 # Writes the icon images of a window (_NET_WM_ICON), or of an .ico file, into
@@ -463,6 +502,7 @@ step startDesktop
 step bootPrefix
 step testsUnderWine
 step checkZip
+step waitThroughStart
 step checkWindowIcon "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
 step installSilently
 step openStartMenuEntry
