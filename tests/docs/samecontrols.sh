@@ -3,8 +3,7 @@
 # different things, and prints the difference: the table of controls item by
 # item, and the sentences the manual page puts before its items, which the
 # README's paragraph under its table must begin with. The Windows README,
-# shorter, must list the same inputs in the same order, and take its trace
-# line from the README's example.
+# shorter, must list the same inputs in the same order.
 #   samecontrols.sh README.md scooter-viewer.1 README.txt
 set -eu
 readme=$1
@@ -63,13 +62,5 @@ cut -f 1 "$work/readme" >"$work/readme.inputs"
 if ! diff -u --label "README's inputs" --label "Windows README's inputs" "$work/readme.inputs" \
     "$work/windows"; then
     echo "The README's controls and the Windows README's name different inputs." >&2
-    exit 1
-fi
-traceLine=$(sed -n 's/.*such as "\(Dragging the line: [^"]*\)".*/\1/p' "$windowsReadme")
-awk '/^## / { inside = ($0 == "## Output"); next }
-     inside && /^    / { print substr($0, 5) }' "$readme" >"$work/readme.example"
-if [ -z "$traceLine" ] || ! grep -q -x -F -e "$traceLine" "$work/readme.example"; then
-    echo "The Windows README's trace line \"$traceLine\" is none of the README's example:" >&2
-    cat "$work/readme.example" >&2
     exit 1
 fi

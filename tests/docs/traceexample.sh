@@ -4,13 +4,15 @@
 # their text describes ("one pixel to the right, then one pixel up"): each
 # document's example is read from where it stands, that drag is made on the
 # real viewer with real X input (XTest, through xdotool), and the viewer's
-# whole standard output is compared with the example.
-#   traceexample.sh VIEWER DISPLAY-FILE README.md scooter-viewer.1
+# whole standard output is compared with the example. The Windows README's
+# one trace line must be a line of the README's example.
+#   traceexample.sh VIEWER DISPLAY-FILE README.md scooter-viewer.1 README.txt
 set -eu
 viewer=$1
 displayFile=$2
 readme=$3
 manual=$4
+windowsReadme=$5
 . "$(dirname "$0")/xsupport.sh"
 
 # README: the code block under "## Output", and the sentence "That is ..."
@@ -32,6 +34,13 @@ awk '/^\.SH / { inside = ($2 == "OUTPUT"); next }
      inside && !/^\./ { text = text " " $0 }
      END { print text }' "$manual" |
     sed -n 's/.*\. \([^.]*\), reads:.*/\1/p' >"$work/manual.steps"
+
+# The Windows README: the trace line it gives "such as".
+traceLine=$(sed -n 's/.*such as "\(Dragging the line: [^"]*\)".*/\1/p' "$windowsReadme")
+if [ -z "$traceLine" ] || ! grep -q -x -F -e "$traceLine" "$work/readme.example"; then
+    fail "$windowsReadme: its trace line \"$traceLine\" is none of the README's example:" \
+        "$(cat "$work/readme.example")"
+fi
 
 # The steps a description names, one "dx dy" in X's pixels (y down) a line.
 steps() { # DESCRIPTION WHOSE
