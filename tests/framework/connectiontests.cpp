@@ -13,15 +13,9 @@
 #include <functional>
 #include <ostream>
 
-#include "glutapplication.h"
+#include "emptyapplication.h"
 
 namespace {
-
-class EmptyApplication : public GlutApplication {
-  public:
-    void display() override {}
-    void reshape(unsigned int, unsigned int) override {}
-};
 
 // Exit handlers that run end the process with status 3 instead.
 void failIfExitHandlersRun() {

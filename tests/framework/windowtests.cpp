@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/timing.h"
-#include "glutapplication.h"
+#include "emptyapplication.h"
 #include "main/freshprocess.h"
 #include "x/xsession.h"
 
@@ -12,12 +12,6 @@
 namespace {
 
 using namespace testsupport;
-
-class EmptyApplication : public GlutApplication {
-  public:
-    void display() override {}
-    void reshape(unsigned int, unsigned int) override {}
-};
 
 class BufferingTest : public testing::TestWithParam<bool> {};
 
