@@ -51,12 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ConnectionFailure,
     testing::Values(
         // As the server's end does: the socket gives nothing more either way.
+        // Which of Xlib's two messages comes depends on whether events were
+        // still unread at the time.
         FailureCase{"brokenConnection",
                     [](Display* display) {
                         shutdown(ConnectionNumber(display), SHUT_RDWR);
                         XSync(display, False);
                     },
-                    "X connection to .* broken \\(explicit kill or server shutdown\\)\\."},
+                    "X connection to .* broken \\(explicit kill or server shutdown\\)\\.|"
+                    "XIO:  fatal IO error [0-9]+ \\(.*\\) on X server \".*\""},
         // A request on a window that is not there, as a destroyed window's next
         // frame makes.
         FailureCase{"xError",
