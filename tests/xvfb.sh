@@ -20,13 +20,15 @@ esac
 
 # A process's id and start time, which no later process of the same id shares.
 identity() {
-    [ -r "/proc/$1/stat" ] || return 0
-    echo "$1 $(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 20)"
+    start=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20)
+    [ -z "$start" ] || echo "$1 $start"
 }
 
-# Whether a process runs (a zombie has ended).
+# Whether a process runs (a zombie has ended). It may end between any two
+# reads of its /proc entry, so the entry is read once.
 alive() {
-    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c 1)
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # Ends the process whose id DIR/NAME.pid holds, if it is still the COMMAND
