@@ -2,6 +2,7 @@
 # run, which owns the suite's X server): it must end at once, before any
 # test, saying which run has the folder.
 #   cmake -DBUILD_DIR=... -P secondrun.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD_DIR} -R "^docs\\.sameversion$"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output
                 TIMEOUT 60)
