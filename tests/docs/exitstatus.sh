@@ -95,7 +95,7 @@ runsOn=$(echo "$goneItem" | grep -c 'left it running on with no window and nothi
 startOnServer
 DISPLAY=$display xdo windowclose "$window" # XDestroyWindow
 waited=0
-while alive "$viewerPid" && [ $waited -lt 100 ]; do
+while alive "$viewerPid" && [ $waited -lt $((waitSteps / 6)) ]; do
     sleep 0.05
     waited=$((waited + 1))
 done

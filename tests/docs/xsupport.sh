@@ -11,6 +11,11 @@ fail() {
     exit 1
 }
 
+# Every wait here is in steps of 0.05 s, and lasts at most 30 s times the
+# machine's TEST_TIME_FACTOR: this many steps.
+waitSteps=$(awk -v factor="${TEST_TIME_FACTOR:-1}" 'BEGIN { print int(600 * factor) }')
+waitLimit="$((waitSteps / 20)) s"
+
 # xdotool, failing with what it was asked to do.
 xdo() {
     xdotool "$@" || fail "xdotool $* failed (DISPLAY=${DISPLAY:-})"
@@ -62,7 +67,7 @@ startServer() {
         started $serverPid
         waited=0
         until grep -q '^[0-9]' "$work/number" 2>/dev/null; do
-            alive $serverPid && [ $waited -lt 400 ] ||
+            alive $serverPid && [ $waited -lt "$waitSteps" ] ||
                 fail "no private X server would start (Xvfb $*): $(cat "$work/xvfb.log")"
             sleep 0.05
             waited=$((waited + 1))
@@ -88,7 +93,7 @@ viewerWindows() {
 # server's id), returns 1 at once if that server ends, as no window can come.
 waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE [SERVER]
     waited=0
-    while [ $waited -lt 600 ]; do
+    while [ $waited -lt "$waitSteps" ]; do
         for window in $(viewerWindows "$1"); do
             case " $4 " in
             *" $window "*) ;;
@@ -102,7 +107,7 @@ waitForWindow() { # DISPLAY PID STDERR-FILE BEFORE [SERVER]
         sleep 0.05
         waited=$((waited + 1))
     done
-    fail "the viewer showed no window on $1 in 30 s"
+    fail "the viewer showed no window on $1 in $waitLimit"
 }
 
 # Whether the X server that wrote $work/xvfb.log ended on a fatal signal of
@@ -124,15 +129,15 @@ startViewer() {
     startCommand "$viewer" "$@"
 }
 
-# Waits up to 30 s for the viewer to end and sets `status` to its exit
+# Waits for the viewer to end and sets `status` to its exit
 # status; fails if it still runs, saying after WHAT.
 waitForEnd() { # [WHAT]
     waited=0
-    while alive "$viewerPid" && [ $waited -lt 600 ]; do
+    while alive "$viewerPid" && [ $waited -lt "$waitSteps" ]; do
         sleep 0.05
         waited=$((waited + 1))
     done
-    ! alive "$viewerPid" || fail "the viewer still runs 30 s after ${1:-its start}"
+    ! alive "$viewerPid" || fail "the viewer still runs $waitLimit after ${1:-its start}"
     status=0
     wait "$viewerPid" || status=$?
 }
