@@ -1,5 +1,6 @@
 // The frame as it reaches the screen, read back from the window itself.
 
+#include "facts/windowprojection.h"
 #include "gl/screenwindow.h"
 #include "viewerfixture.h"
 
@@ -25,8 +26,10 @@ TEST_F(ViewerTest, EachFrameIsPresentedByItsBufferSwap) {
     const Picture picture = x.grab(window);
     ASSERT_EQ(picture.width, 400);
     EXPECT_EQ(picture.at(2, 2), (Picture::Colour{255, 255, 255})) << "the white background";
-    const Picture::Colour slab = picture.at(200, 300);
-    EXPECT_LT(slab.red, slab.green) << "the green slab below the centre";
+    // On the slab's top, where no axis line runs, whichever driver draws it.
+    const WindowPoint onSlab = projectToWindow(-0.9, -0.25, 0.7);
+    const Picture::Colour slab = picture.at(onSlab.x, onSlab.y);
+    EXPECT_LT(slab.red, slab.green) << "the green slab, left front";
     EXPECT_LT(slab.blue, slab.green);
 }
 
