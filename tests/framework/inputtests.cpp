@@ -19,14 +19,20 @@ class RealInputTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureTestWindow();
-        window = placeTestWindowOnScreen(x);
-        ASSERT_NE(window, 0u);
+        onScreen = placeTestWindowOnScreen(x, *desktop);
+        ASSERT_NE(onScreen.window, 0u);
         application = std::make_unique<RecordingApplication>();
     }
 
-    // Moves the pointer to the window's pixel (px, py), counted from the top left.
+    // Moves the pointer to the window's pixel (px, py), counted from the top
+    // left, wherever the desktop put the window.
     void pointAt(int px, int py) {
-        x.movePointer(testWindowLeft + px, testWindowTop + py);
+        x.movePointer(onScreen.at.x + px, onScreen.at.y + py);
+    }
+
+    // Presses the button where the pointer is, once the window has the press.
+    void press(unsigned int button) {
+        desktop->press(onScreen.window, button, timing().events);
     }
 
     bool waitForInputCalls(size_t count) {
@@ -34,7 +40,8 @@ class RealInputTest : public testing::Test {
     }
 
     XSession x;
-    Window window = 0;
+    std::unique_ptr<Desktop> desktop = desktopOf(x);
+    TestWindowOnScreen onScreen{};
     std::unique_ptr<RecordingApplication> application;
 };
 
@@ -44,7 +51,7 @@ TEST_F(RealInputTest, PressDragAndReleaseArriveFlippedScaledAndTraced) {
     application->calls.clear();
 
     CapturedStdout output;
-    x.pressButton(1);
+    press(1);
     pointAt(201, 100);
     x.releaseButton(1);
     ASSERT_TRUE(waitForInputCalls(3));
@@ -62,7 +69,7 @@ TEST_F(RealInputTest, PressDragAndReleaseArriveFlippedScaledAndTraced) {
 TEST_F(RealInputTest, OtherButtonsPressAsNotLeft) {
     pointAt(10, 390);
     for (unsigned int button : {2u, 3u}) {
-        x.pressButton(button);
+        press(button);
         x.releaseButton(button);
     }
     ASSERT_TRUE(waitForInputCalls(2));
@@ -79,7 +86,7 @@ TEST_F(RealInputTest, MotionWithoutAButtonIsNotReported) {
 }
 
 TEST_F(RealInputTest, KeysArriveAsCharacters) {
-    pointAt(200, 200); // keyboard focus follows the pointer
+    pointAt(200, 200);
     x.typeKeysym(XK_a);
     x.typeKeysym(XK_q, true);
     x.typeKeysym(XK_space);

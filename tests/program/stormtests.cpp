@@ -51,7 +51,7 @@ TEST(InputStorm, TenThousandRealEventsLeaveTheViewerWholeAndAnswering) {
                 viewer.x.releaseButton(button);
                 held.erase(button);
             } else {
-                viewer.x.pressButton(button);
+                viewer.desktop->press(viewer.window, button, timing().events);
                 held.insert(button);
                 dragOrigin = pointerX;
             }

@@ -15,10 +15,15 @@ class BareDesktop : public Desktop {
   public:
     using Desktop::Desktop;
 
-    void place(Window window, int left, int top, std::chrono::milliseconds deadline) override {
+    Geometry place(Window window, int left, int top, std::chrono::milliseconds deadline) override {
         const auto end = std::chrono::steady_clock::now() + deadline;
         x_.moveWindow(window, left, top);
-        waitUntilAt(window, {{left, top}}, end);
+        return waitUntilAt(
+            window, left, top,
+            [](const Geometry& at) {
+                return std::vector<Corner>{{at.x, at.y}};
+            },
+            end);
     }
 
     void focus(Window window, std::chrono::milliseconds) override {

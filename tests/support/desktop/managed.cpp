@@ -1,7 +1,9 @@
-// A desktop with a window manager (openbox on the Windows check's, say). It
-// takes each new window on in its own time, puts it in a frame, places the
-// frame where the window asks to go, and gives the keyboard focus to the
-// window it is asked to activate (_NET_ACTIVE_WINDOW), as a taskbar asks.
+// A desktop with a window manager. It takes each new window on in its own
+// time and says so with the window's WM_STATE (ICCCM 4.1.3.1), may put it in
+// a frame, places it where the window asks to go, and gives the keyboard
+// focus to the window it is asked to activate (_NET_ACTIVE_WINDOW), as a
+// taskbar asks. Where the frame is, is read back from the window tree: not
+// every window manager states its edges (_NET_FRAME_EXTENTS).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,28 +22,78 @@ class ManagedDesktop : public Desktop {
   public:
     using Desktop::Desktop;
 
-    void place(Window window, int left, int top, std::chrono::milliseconds deadline) override {
+    Geometry place(Window window, int left, int top, std::chrono::milliseconds deadline) override {
         const auto end = std::chrono::steady_clock::now() + deadline;
-        // The window manager states the frame's edges once it has taken the
-        // window on.
-        std::vector<long> frame;
-        while ((frame = cardinals(window, "_NET_FRAME_EXTENTS")).size() < 4) {
-            waitOrThrow(end, "the window manager did not take the window on (no frame extents)");
-        }
+        waitUntilTakenOn(window, end);
         x_.moveWindow(window, left, top);
-        // By the window's gravity (ICCCM 4.1.2.3): north-west, the default,
-        // puts the frame's corner there, and the window inside its left and
-        // top edges; static puts the window itself there.
-        const int frameLeft = static_cast<int>(frame[0]), frameTop = static_cast<int>(frame[2]);
-        waitUntilAt(window, {{left + frameLeft, top + frameTop}, {left, top}}, end);
+        return waitUntilAt(
+            window, left, top, [&](const Geometry& at) { return cornersOf(window, at); }, end);
     }
 
     void focus(Window window, std::chrono::milliseconds deadline) override {
         const auto end = std::chrono::steady_clock::now() + deadline;
-        // Taken on once the window manager has given it a desktop.
-        while (cardinals(window, "_NET_WM_DESKTOP").empty()) {
-            waitOrThrow(end, "the window manager did not take the window on (no desktop)");
+        waitUntilTakenOn(window, end);
+        // Asked again now and then: a window manager that has only just
+        // started has been seen to let a request go by.
+        auto asked = std::chrono::steady_clock::now() - askAgain;
+        while (!hasFocus(window)) {
+            if (std::chrono::steady_clock::now() - asked >= askAgain) {
+                askToActivate(window);
+                asked = std::chrono::steady_clock::now();
+            }
+            waitOrThrow(end, "the window manager did not give the window the focus");
         }
+    }
+
+  private:
+    static constexpr std::chrono::milliseconds askAgain{500};
+
+    void waitUntilTakenOn(Window window, std::chrono::steady_clock::time_point end) {
+        while (numbers(window, "WM_STATE").empty()) {
+            waitOrThrow(end, "the window manager did not take the window on (no WM_STATE)");
+        }
+    }
+
+    // Where the window counts as put at a corner, by its gravity (ICCCM
+    // 4.1.2.3): north-west, the default, puts the frame's corner there, the
+    // frame window's or, where that is larger than the frame shown (with
+    // unseen edges to resize it by), the corner of the edges the window
+    // manager states; static puts the window itself there.
+    std::vector<Corner> cornersOf(Window window, const Geometry& at) {
+        std::vector<Corner> corners{{at.x, at.y}, frameCorner(window)};
+        if (const std::vector<long> edges = numbers(window, "_NET_FRAME_EXTENTS");
+            edges.size() == 4) {
+            corners.push_back(
+                {at.x - static_cast<int>(edges[0]), at.y - static_cast<int>(edges[2])});
+        }
+        return corners;
+    }
+
+    // The top-left corner of the window's frame: of its ancestor that is a
+    // child of the root, or of the window itself when it has no frame.
+    Corner frameCorner(Window window) {
+        const ToleratedErrors windowMayHaveGone(x_.display());
+        Window frame = window;
+        for (;;) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(x_.display(), frame, &root, &parent, &children, &count)) {
+                break;
+            }
+            XFree(children);
+            if (parent == root || parent == 0) {
+                break;
+            }
+            frame = parent;
+        }
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(x_.display(), frame, &root, &x, &y, &width, &height, &border, &depth);
+        return {x, y};
+    }
+
+    void askToActivate(Window window) {
         Display* display = x_.display();
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -53,21 +105,18 @@ class ManagedDesktop : public Desktop {
         XSendEvent(display, DefaultRootWindow(display), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XSync(display, False);
-        while (!hasFocus(window)) {
-            waitOrThrow(end, "the window manager did not give the window the focus");
-        }
     }
 
-  private:
-    // The window's property of 32-bit numbers; empty when it has none.
-    std::vector<long> cardinals(Window window, const char* name) {
+    // The window's property of 32-bit numbers, of whatever type; empty when
+    // it has none.
+    std::vector<long> numbers(Window window, const char* name) {
         const ToleratedErrors windowMayHaveGone(x_.display());
         Atom type = None;
         int format = 0;
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
         XGetWindowProperty(x_.display(), window, XInternAtom(x_.display(), name, False), 0, 16,
-                           False, XA_CARDINAL, &type, &format, &items, &left, &data);
+                           False, AnyPropertyType, &type, &format, &items, &left, &data);
         std::vector<long> values;
         if (data != nullptr && format == 32) {
             const long* numbers = reinterpret_cast<const long*>(data);

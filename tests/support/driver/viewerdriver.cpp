@@ -16,7 +16,7 @@ namespace {
 constexpr int stillFrames = 3;
 } // namespace
 
-ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desktop_(desktopOf(x)) {
+ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desktop(desktopOf(x)) {
     window = x.findWindow(viewerTitle, timing().start, [this] { return process.running(); });
     if (window == 0) {
         throw std::runtime_error(process.running()
@@ -28,7 +28,7 @@ ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desk
     x.watchFrames(window);
     // Fully on the screen, wherever it opened, with the keyboard's focus.
     placeWindow();
-    desktop_->focus(window, timing().focus);
+    desktop->focus(window, timing().focus);
     pointAt(200, 200);
 
     // Every test starts from a frame of the viewer's own on screen: until it
@@ -53,10 +53,9 @@ ViewerDriver::~ViewerDriver() {
 }
 
 void ViewerDriver::placeWindow() {
-    desktop_->place(window, windowX, windowY, timing().placement);
-    const Geometry geometry = x.windowGeometry(window);
-    left_ = geometry.x;
-    top_ = geometry.y;
+    const Geometry at = desktop->place(window, windowX, windowY, timing().placement);
+    left_ = at.x;
+    top_ = at.y;
 }
 
 void ViewerDriver::letInputIn() {
@@ -84,15 +83,15 @@ void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
         placeWindow();
         letInputIn();
         const Geometry now = x.windowGeometry(window);
-        if (now.width == before.width && now.height == before.height && now.x == left_ &&
-            now.y == top_) {
+        if (now.width == before.width && now.height == before.height && now.x == before.x &&
+            now.y == before.y) {
             return;
         }
         if (tries == 3) {
             throw std::runtime_error(
-                "the window did not keep its size of " + std::to_string(before.width) + " x " +
-                std::to_string(before.height) + " and its place at (" + std::to_string(left_) +
-                ", " + std::to_string(top_) + ") after a resize to " + std::to_string(width) +
+                "the window is not back at its size of " + std::to_string(before.width) + " x " +
+                std::to_string(before.height) + " and its place at (" + std::to_string(before.x) +
+                ", " + std::to_string(before.y) + ") after a resize to " + std::to_string(width) +
                 " x " + std::to_string(height) + " and back: it is " + std::to_string(now.width) +
                 " x " + std::to_string(now.height) + " at (" + std::to_string(now.x) + ", " +
                 std::to_string(now.y) + ")");
@@ -112,7 +111,7 @@ void ViewerDriver::type(char key) {
 
 void ViewerDriver::press(unsigned int button) {
     letInputIn();
-    x.pressButton(button);
+    desktop->press(window, button, timing().events);
     letInputIn();
 }
 

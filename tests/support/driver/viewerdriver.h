@@ -32,7 +32,7 @@ class ViewerDriver {
 
     // Resizes the window to width x height and back, and puts it back in its
     // place on the screen, should the desktop have moved it to fit the
-    // larger size. Throws if the window does not keep its size and place.
+    // larger size. Throws if the window is not back at its size and place.
     void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);
@@ -68,10 +68,14 @@ class ViewerDriver {
 
     ViewerProcess process;
     XSession x;
+    // What the window is on; its press is the way to press a button on the
+    // window, once the viewer has the press.
+    std::unique_ptr<Desktop> desktop;
     Window window = 0;
 
   private:
-    // Moves the window to (windowX, windowY) and notes where it is now.
+    // Has the desktop put the window at (windowX, windowY), and notes where
+    // it is now.
     void placeWindow();
     // Each lets the viewer take the button's change in, as its target needs.
     void press(unsigned int button);
@@ -82,7 +86,6 @@ class ViewerDriver {
     // Lets the viewer present the frames its target needs to take input in.
     void letInputIn();
 
-    std::unique_ptr<Desktop> desktop_;
     int left_ = windowX, top_ = windowY; // where the window is on the screen
     int pointerX_ = 0;
     int pointerY_ = 0;
