@@ -15,6 +15,10 @@
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
 #                                fetching, checking, comparing and testing the
 #                                Windows build use
+#   install-packages.sh desktops the tests', with the window managers the program
+#                                tests run under (scripts/check-desktops.sh): openbox,
+#                                mutter, kwin (with its Breeze title bars) and xfwm4,
+#                                and the session bus they are started on
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
@@ -39,8 +43,11 @@ windows)
         debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git icoutils netpbm
         diffoscope-minimal)
     ;;
+desktops)
+    wanted=("${tests[@]}" openbox mutter kwin-x11 kwin-style-breeze xfwm4 dbus-daemon)
+    ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows" >&2
+    echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows|desktops" >&2
     exit 2
     ;;
 esac

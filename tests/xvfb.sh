@@ -3,9 +3,11 @@
 # display, so that the tests never touch the user's desktop.
 #   xvfb.sh start DIR [WIDTHxHEIGHT[xDEPTH]]   writes the display name to
 #       DIR/display once it is ready (screen 1280x1024, depth 24). If
-#       XVFB_WINDOW_MANAGER names a command, such as openbox, it is started on
-#       the new server, waited for until it manages the screen, and stopped
-#       with the server.
+#       XVFB_WINDOW_MANAGER holds a command line, such as openbox or
+#       "mutter --x11 --replace" (run by sh, so its words may be quoted), it
+#       is started on the new server, waited for until it manages the screen
+#       (for at most 20 s times TEST_TIME_FACTOR), and stopped with the
+#       server.
 #   xvfb.sh stop DIR   stops them and waits until they have ended
 #   xvfb.sh free DIR...   fails, saying which run has it, unless each DIR is
 #       free for a start from this script's parent (CTest runs it before the
@@ -97,17 +99,19 @@ start)
     done
     display=":$(head -n 1 "$dir/number")"
     if [ -n "${XVFB_WINDOW_MANAGER:-}" ]; then
-        # shellcheck disable=SC2086 # the command may carry its arguments
-        DISPLAY=$display setsid $XVFB_WINDOW_MANAGER </dev/null >"$dir/wm.log" 2>&1 &
+        # The shell becomes the window manager (exec), which keeps its id.
+        DISPLAY=$display setsid sh -c "exec $XVFB_WINDOW_MANAGER" </dev/null >"$dir/wm.log" 2>&1 &
         wm=$!
         echo $wm >"$dir/wm.pid"
         # It is ready once it has taken the screen: the root window then names
-        # its check window (xprop, from x11-utils).
+        # its check window (xprop, from x11-utils). A desktop's can take a
+        # while, more on a slow machine.
+        steps=$(awk -v factor="${TEST_TIME_FACTOR:-1}" 'BEGIN { print int(400 * factor) }')
         tries=0
         until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
             grep -q 'window id'; do
             tries=$((tries + 1))
-            if [ $tries -gt 400 ] || ! alive $wm; then
+            if [ $tries -gt "$steps" ] || ! alive $wm; then
                 echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
                 cat "$dir/wm.log" >&2
                 stopAll
