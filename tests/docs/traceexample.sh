@@ -3,16 +3,19 @@
 # manual page's OUTPUT section show are what the viewer writes for the drag
 # their text describes ("one pixel to the right, then one pixel up"): each
 # document's example is read from where it stands, that drag is made on the
-# real viewer with real X input (XTest, through xdotool), and the viewer's
-# whole standard output is compared with the example. The Windows README's
-# one trace line must be a line of the README's example.
-#   traceexample.sh VIEWER DISPLAY-FILE README.md scooter-viewer.1 README.txt
+# real viewer with real X input (XTest, through DRAG, the tests' desktop-drag,
+# which places the window as the tests place theirs, wherever the desktop
+# puts it), and the viewer's whole standard output is compared with the
+# example. The Windows README's one trace line must be a line of the
+# README's example.
+#   traceexample.sh VIEWER DISPLAY-FILE README.md scooter-viewer.1 README.txt DRAG
 set -eu
 viewer=$1
 displayFile=$2
 readme=$3
 manual=$4
 windowsReadme=$5
+drag=$6
 . "$(dirname "$0")/xsupport.sh"
 
 # README: the code block under "## Output", and the sentence "That is ..."
@@ -77,11 +80,9 @@ for document in readme manual; do
     # The suite's tests that take no screen lock open windows of their own
     # near the screen's corner, where the viewer opens: the drag is made
     # where the program tests make theirs, away from them.
-    xdo windowmove --sync "$window" 500 300 mousemove --window "$window" 200 200 mousedown 1
-    while read -r dx dy; do
-        xdo mousemove_relative -- "$dx" "$dy"
-    done <"$work/$document.moves"
-    xdo mouseup 1 key q
+    "$drag" "$window" 500 300 200 200 <"$work/$document.moves" ||
+        fail "the drag of $description could not be made on the viewer's window"
+    xdo key q
     waitForEnd
     [ "$status" -eq 0 ] || fail "the viewer ended with status $status after q: $(cat "$work/err")"
     if ! diff -u --label "$name: its example of $description" --label "the viewer's output" \
