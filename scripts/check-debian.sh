@@ -69,19 +69,21 @@ fi
 
 source=/root/scooter-viewer
 cloneIntoChroot "$source"
-# The Windows check builds freeglut and GoogleTest for MinGW from the
-# release's own source packages, which Debian's archive as this machine
-# reaches it does not always have (trixie's freeglut_3.4.0-4.dsc: 404). What
-# the host has built of them (from its release's signed sources) is handed
-# to the chroot, which then builds only the viewer and its tests for Windows.
-for package in freeglut googletest; do
-    if [ -f "build/windows-toolkit/$package/complete" ] && [ "$arch" = "$hostArch" ]; then
+# The Windows check, on amd64, builds freeglut and GoogleTest for MinGW from
+# the release's own source packages, which Debian's archive as this machine
+# reaches it does not always have (trixie's freeglut_3.4.0-4.dsc: 404). The
+# host builds them from its release's signed sources, unless it has already,
+# and hands them to the chroot, which then builds only the viewer and its
+# tests for Windows.
+if [ "$hostArch/$arch" = amd64/amd64 ]; then
+    for package in freeglut googletest; do
+        [ -f "build/windows-toolkit/$package/complete" ] || step scripts/build-windows.sh toolkit
         mkdir -p "$root$source/build/windows-toolkit"
         cp -a "build/windows-toolkit/$package" "$root$source/build/windows-toolkit/"
         echo "=== $name: the Windows check takes the host's $package" \
             "$(cat "build/windows-toolkit/$package/complete") for MinGW"
-    fi
-done
+    done
+fi
 
 if ! $emulated; then
     inChroot "$source" scripts/debian-check-steps.sh "$name" all
