@@ -17,5 +17,7 @@ windows) exec scripts/test-windows.sh ;;
     exit 2
     ;;
 esac
+# A run already testing this build: nothing is rebuilt under it.
+sh tests/xvfb.sh free "build/$preset/tests/xvfb" "build/$preset/tests/xvfb16"
 configureAndBuild "$preset"
 ctest --preset "$preset"

@@ -118,7 +118,7 @@ testsUnderWine() {
     local program name failed=0
     for program in build/programtests/tests/program_*tests; do
         name=$(basename "$program")
-        if SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
+        if SCOOTER_VIEWER="$PWD/build/windows/scooter-viewer.exe" \
             "$program" >"$checkDir/$name.log" 2>&1; then
             grep -E '^\[  (PASSED|SKIPPED) ' "$checkDir/$name.log" | sed "s/^/$name: /"
         else

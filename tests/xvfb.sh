@@ -7,9 +7,12 @@
 #       the new server, waited for until it manages the screen, and stopped
 #       with the server.
 #   xvfb.sh stop DIR   stops them and waits until they have ended
+#   xvfb.sh free DIR...   fails, saying which run has it, unless each DIR is
+#       free for a start from this script's parent (CTest runs it before the
+#       tests, so that a second run in the same build folder ends at once)
 # DIR belongs to the process that ran start (ctest, say): a start from it again
 # (ctest --repeat) replaces its server, while a start or stop from any other
-# process fails as long as that owner lives.
+# process fails, with status 75, as long as that owner lives.
 set -eu
 dir=$2
 screen=${3:-1280x1024}
@@ -20,13 +23,15 @@ esac
 
 # A process's id and start time, which no later process of the same id shares.
 identity() {
-    [ -r "/proc/$1/stat" ] || return 0
-    echo "$1 $(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 20)"
+    start=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20)
+    [ -z "$start" ] || echo "$1 $start"
 }
 
-# Whether a process runs (a zombie has ended).
+# Whether a process runs (a zombie has ended). It may end between any two
+# reads of its /proc entry, so the entry is read once.
 alive() {
-    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c 1)
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # Ends the process whose id DIR/NAME.pid holds, if it is still the COMMAND
@@ -54,15 +59,19 @@ stopAll() {
 
 # Fails unless DIR is free, stale (its owner has ended) or this script's
 # parent's own.
-claim() {
-    mkdir -p "$dir"
+checkFree() {
     if [ -f "$dir/owner" ]; then
         owner=$(cat "$dir/owner")
         if [ "$owner" != "$(identity $PPID)" ] && [ "$(identity "${owner%% *}")" = "$owner" ]; then
             echo "another test run (process ${owner%% *}) is using $dir; wait until it ends" >&2
-            exit 1
+            exit 75 # EX_TEMPFAIL: try again later
         fi
     fi
+}
+
+claim() {
+    mkdir -p "$dir"
+    checkFree
     stopAll
 }
 
@@ -114,8 +123,14 @@ start)
 stop)
     claim
     ;;
+free)
+    shift
+    for dir in "$@"; do
+        checkFree
+    done
+    ;;
 *)
-    echo "usage: $0 start DIR [WIDTHxHEIGHT[xDEPTH]] | stop DIR" >&2
+    echo "usage: $0 start DIR [WIDTHxHEIGHT[xDEPTH]] | stop DIR | free DIR..." >&2
     exit 2
     ;;
 esac

@@ -67,11 +67,11 @@ namedMessage=$(take "$noDisplay" \
 {
     printf '%s\tunset\t%s\n%s\tnamed\t%s\n' "$readme" "$unsetMessage" "$readme" "$namedMessage"
     awk '/^\.SH / { inside = ($0 == ".SH \"EXIT STATUS\"" || $0 == ".SH EXIT STATUS"); next }
-         inside && /DISPLAY unset/ { case = "unset" }
-         inside && /display that does not exist/ { case = "named" }
+         inside && /DISPLAY unset/ { which = "unset" }
+         inside && /display that does not exist/ { which = "named" }
          inside && /^\.EX/ { example = 1; next }
          inside && /^\.EE/ { example = 0; next }
-         inside && example && /failed to open display/ { print case "\t" $0 }' "$manual" |
+         inside && example && /failed to open display/ { print which "\t" $0 }' "$manual" |
         sed -e 's/\\(aq/'"'"'/g' -e "s|^|$manual (EXIT STATUS)	|"
 } >"$work/messages"
 for case in unset named; do

@@ -16,15 +16,17 @@ xdo() {
     xdotool "$@" || fail "xdotool $* failed (DISPLAY=${DISPLAY:-})"
 }
 
-# Whether process PID runs (a zombie has ended).
+# Whether process PID runs (a zombie has ended). It may end between any two
+# reads of its /proc entry, so the entry is read once.
 alive() {
-    [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c 1)" != Z ]
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c 1)
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # A process's id and start time, which no later process of the same id shares.
 identity() {
-    [ -r "/proc/$1/stat" ] || return 0
-    echo "$1 $(sed 's/.*) //' "/proc/$1/stat" | cut -d ' ' -f 20)"
+    start=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20)
+    [ -z "$start" ] || echo "$1 $start"
 }
 started() {
     identity "$1" >>"$work/started"

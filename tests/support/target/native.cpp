@@ -4,10 +4,10 @@
 
 namespace testsupport {
 
-Target nativeTarget(std::vector<std::string> command) {
+Target nativeTarget(const std::string& program) {
     return {
         .name = "the viewer",
-        .command = std::move(command),
+        .command = {program},
         // What the desktop entry's StartupWMClass names.
         .windowClass = "scooter-viewer/scooter-viewer",
         .noDisplayMessage = "freeglut (scooter-viewer): failed to open display",

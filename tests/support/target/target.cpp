@@ -1,40 +1,27 @@
 #include "target.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace testsupport {
 
 namespace {
 
-std::vector<std::string> viewerCommand() {
-    const char* command = std::getenv("SCOOTER_VIEWER");
-    std::istringstream words(command != nullptr && *command != '\0' ? command
-                                                                    : SCOOTER_VIEWER_DEFAULT);
-    std::vector<std::string> argv;
-    for (std::string word; words >> word;) {
-        argv.push_back(word);
-    }
-    return argv;
+// The program file: taken whole, as a path may hold spaces.
+std::string viewerPath() {
+    const char* path = std::getenv("SCOOTER_VIEWER");
+    return path != nullptr && *path != '\0' ? path : SCOOTER_VIEWER_DEFAULT;
 }
 
-// A command that runs a program file ending in .exe runs the Windows build.
-bool runsWindowsProgram(const std::vector<std::string>& command) {
-    for (const std::string& word : command) {
-        if (word.size() > 4 && word.compare(word.size() - 4, 4, ".exe") == 0) {
-            return true;
-        }
-    }
-    return false;
+bool isWindowsProgram(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
 }
 
 } // namespace
 
 const Target& viewerTarget() {
     static const Target target = [] {
-        std::vector<std::string> command = viewerCommand();
-        return runsWindowsProgram(command) ? windowsTarget(std::move(command))
-                                           : nativeTarget(std::move(command));
+        const std::string path = viewerPath();
+        return isWindowsProgram(path) ? windowsTarget(path) : nativeTarget(path);
     }();
     return target;
 }

@@ -11,7 +11,8 @@ namespace testsupport {
 // tests ask viewerTarget(), and none of them asks which build it is.
 struct Target {
     const char* name; // for messages
-    // The command that starts the viewer.
+    // The command that starts the viewer: its program file, and what runs
+    // it where this system cannot by itself.
     std::vector<std::string> command;
     // Its window's WM_CLASS, as "instance/class".
     const char* windowClass;
@@ -25,13 +26,14 @@ struct Target {
     int framesToTakeInInput;
 };
 
-// The build to test, chosen once: the words of the environment variable
-// SCOOTER_VIEWER when it is set (an installed binary, or an emulator or Wine
-// and the program it runs), else the executable this build made.
+// The build to test, chosen once: the program file that the environment
+// variable SCOOTER_VIEWER names when it is set (an installed binary, or the
+// Windows program, a file ending in .exe), else the executable this build
+// made.
 const Target& viewerTarget();
 
-// The builds (native.cpp, windows.cpp), each given its command.
-Target nativeTarget(std::vector<std::string> command);
-Target windowsTarget(std::vector<std::string> command);
+// The builds (native.cpp, windows.cpp), each given its program file.
+Target nativeTarget(const std::string& program);
+Target windowsTarget(const std::string& program);
 
 } // namespace testsupport

@@ -24,10 +24,11 @@
 
 namespace testsupport {
 
-Target windowsTarget(std::vector<std::string> command) {
+Target windowsTarget(const std::string& program) {
     return {
         .name = "the Windows viewer under Wine",
-        .command = std::move(command),
+        // Wine runs it.
+        .command = {"wine", program},
         // Wine names every window after its program file.
         .windowClass = "scooter-viewer.exe/scooter-viewer.exe",
         // The X display is Wine's to open, not the toolkit's: all the toolkit

@@ -7,6 +7,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 
 #include "displayprobe.h"
@@ -24,9 +25,24 @@ void (*reportXFailure)(const std::string&) = [](const std::string& message) {
 // is reported.
 int toleratedErrorScopes = 0;
 
+// The handler is the process's, not a connection's: the first session puts
+// it in place, the last one puts back what was there before. A window the
+// test opens through the toolkit afterwards puts the toolkit's own in its
+// place, which ends the process on any error; so each session and each
+// tolerating scope puts the sessions' handler back in front, and errors on
+// connections other than the sessions' (the toolkit's) go on to the
+// toolkit's handler.
+int openSessions = 0;
+std::set<Display*> sessionDisplays;
+XErrorHandler handlerBefore = nullptr;
+XErrorHandler toolkitHandler = nullptr;
+
 int reportXError(Display* display, XErrorEvent* error) {
     if (toleratedErrorScopes > 0) {
         return 0;
+    }
+    if (sessionDisplays.count(display) == 0 && toolkitHandler != nullptr) {
+        return toolkitHandler(display, error);
     }
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
@@ -37,10 +53,14 @@ int reportXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-// The handler is the process's, not a connection's: the first session puts
-// it in place, the last one puts back what was there before.
-int openSessions = 0;
-XErrorHandler handlerBefore = nullptr;
+// Puts the sessions' handler in front again, keeping whichever handler was
+// put there since.
+void takeBackErrorHandler() {
+    const XErrorHandler current = XSetErrorHandler(reportXError);
+    if (current != reportXError) {
+        toolkitHandler = current;
+    }
+}
 
 } // namespace
 
@@ -49,6 +69,7 @@ void setXErrorReporter(void (*report)(const std::string& message)) {
 }
 
 ToleratedErrors::ToleratedErrors(Display* display) : display_(display) {
+    takeBackErrorHandler();
     XSync(display_, False); // errors of earlier requests are not ours to hide
     ++toleratedErrorScopes;
 }
@@ -75,7 +96,11 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
     }
     if (openSessions++ == 0) {
         handlerBefore = XSetErrorHandler(reportXError);
+        toolkitHandler = nullptr;
+    } else {
+        takeBackErrorHandler();
     }
+    sessionDisplays.insert(display_);
 }
 
 XSession::~XSession() {
@@ -85,8 +110,9 @@ XSession::~XSession() {
         XDamageDestroy(display_, damage_);
     }
     XSync(display_, False);
+    sessionDisplays.erase(display_);
     if (--openSessions == 0) {
-        XSetErrorHandler(handlerBefore);
+        XSetErrorHandler(toolkitHandler != nullptr ? toolkitHandler : handlerBefore);
     }
     XCloseDisplay(display_);
 }
