@@ -6,17 +6,12 @@
 # path has spaces by a user other than root, who installs the packages it
 # needs through sudo without a password, with gawk as awk and dbus-x11
 # installed, under umask 077 and in the de_DE.UTF-8 locale.
-#   check-environments.sh [CTEST_ARGUMENTS]   as root
-# The tests run are by default those these settings have broken: the docs
-# checks (their awk), the program tests and the benchmark's short run (the
-# viewer's path), without the soak tests: `-L 'docs|program|bench' -LE soak`.
-# CTEST_ARGUMENTS replace that.
+#   check-environments.sh   as root
+# The whole suite runs, as the README's command runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 source scripts/chroot.sh
-ctestArguments=(-L 'docs|program|bench' -LE soak)
-[ $# -eq 0 ] || ctestArguments=("$@")
 user=tester
 clone="/home/$user/my projects/scooter viewer"
 
@@ -50,4 +45,4 @@ echo "=== $stepContext: as $(asUser / id -un), and through sudo -n as" \
     "$(asUser / sudo -n id -un); awk is $(asUser / readlink -f /usr/bin/awk);" \
     "umask $(asUser / bash -c umask); the locale's decimal point:" \
     "'$(asUser / locale decimal_point)'; in '$clone'"
-step asUser "$clone" scripts/run-tests.sh default "${ctestArguments[@]}"
+step asUser "$clone" scripts/run-tests.sh
