@@ -2,8 +2,10 @@
 # Builds the Windows program (scripts/build-windows.sh) and checks what a
 # Windows user gets, under Wine on a private desktop (scripts/common.sh's
 # startDesktop), in stages:
-#   1. the same bytes again: a second build from a fresh clone of the commit
-#      gives the same exe, zip and installer;
+#   1. the same bytes again: scripts/build-windows.sh, run alone as a user
+#      runs it, here and again in another folder (a fresh clone of the
+#      commit, or from a release tarball a copy of its files), gives the same
+#      exe, zip and installer;
 #   2. the viewer's own tests, built for Windows, and every program test
 #      program against the Windows program;
 #   3. the zip: unpacked, the program opens with its own icon on its window
@@ -55,29 +57,49 @@ trap 'exit 143' TERM
 
 windowsFiles=(scooter-viewer.exe scooter-viewer-*-win64.zip scooter-viewer-*-win64-setup.exe)
 
-# Builds the last commit again from a fresh clone in another folder, reusing
-# the toolkit, and fails unless it gives the same exe, zip and installer,
+# Builds as a user does, with scripts/build-windows.sh alone in FOLDER: it
+# is given no SOURCE_DATE_EPOCH, whatever this check's caller set.
+buildAsUser() { # FOLDER
+    (cd "$1" && env -u SOURCE_DATE_EPOCH scripts/build-windows.sh)
+}
+
+# Puts the sources built here into FOLDER: a fresh clone of the commit, or in
+# a release tarball's folder, which has no .git, a copy of its files with
+# their times (the build takes its time stamps from them there).
+copySources() { # FOLDER
+    rm -rf "$1"
+    if [ -e .git ]; then
+        git clone --quiet --no-hardlinks "$PWD" "$1"
+        git -C "$1" checkout --quiet --detach "$builtCommit"
+        [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+            echo "this worktree has uncommitted changes: the clone builds the last commit without them"
+    else
+        mkdir -p "$1"
+        tar -c --exclude=./build . | tar -x -C "$1"
+    fi
+}
+
+# Builds the same sources again in another folder, as a user does, reusing
+# the toolkit, and fails unless that gives the same exe, zip and installer,
 # naming each that differs (diffoscope's account of it goes to the log).
-buildAgainFromClone() {
-    local clone=$checkDir/clone
-    rm -rf "$clone"
-    git clone --quiet --no-hardlinks "$PWD" "$clone"
-    git -C "$clone" checkout --quiet --detach "$builtCommit"
-    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
-        echo "this worktree has uncommitted changes: the clone builds the last commit without them"
-    mkdir -p "$clone/build"
-    ln -s "$PWD/build/windows-toolkit" "$clone/build/windows-toolkit"
-    "$clone/scripts/build-windows.sh" >"$checkDir/clone-build.log" 2>&1 || {
-        tail -n 20 "$checkDir/clone-build.log" >&2
+buildAgainElsewhere() {
+    local again=$checkDir/again
+    copySources "$again"
+    mkdir -p "$again/build"
+    ln -s "$PWD/build/windows-toolkit" "$again/build/windows-toolkit"
+    buildAsUser "$again" >"$checkDir/again-build.log" 2>&1 || {
+        tail -n 20 "$checkDir/again-build.log" >&2
         return 1
     }
-    local pattern file different=()
+    local pattern file different=() built
     for pattern in "${windowsFiles[@]}"; do
         file=$(cd build/windows && echo $pattern)
-        sha256sum "build/windows/$file" "$clone/build/windows/$file" | sed "s|$PWD/||"
-        if ! cmp -s "build/windows/$file" "$clone/build/windows/$file"; then
+        for built in "build/windows/$file" "$again/build/windows/$file"; do
+            echo "$(sha256sum <"$built" | cut -d ' ' -f 1)  ${built#"$PWD/"}"
+        done
+        if ! cmp -s "build/windows/$file" "$again/build/windows/$file"; then
             different+=("$file")
-            diffoscope "build/windows/$file" "$clone/build/windows/$file" \
+            diffoscope "build/windows/$file" "$again/build/windows/$file" \
                 >"$checkDir/diffoscope-$file.txt" 2>&1 || true
         fi
     done
@@ -490,14 +512,12 @@ checkHomeUntouched() {
 
 # -------------------------------------------------------------------------------
 
+# In a clone, the commit built here, which the second build takes: fixed
+# now, so that a commit made while the check runs does not change it.
+[ ! -e .git ] || builtCommit=$(git rev-parse HEAD)
+step buildAsUser .
+step buildAgainElsewhere
 echo "Wine: $(wine --version)"
-# The commit both builds are made from, and their time stamps: fixed here, so
-# that a commit made while the check runs changes neither.
-builtCommit=$(git rev-parse HEAD)
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$builtCommit")}
-export SOURCE_DATE_EPOCH
-step scripts/build-windows.sh
-step buildAgainFromClone
 step startDesktop
 step bootPrefix
 step testsUnderWine
