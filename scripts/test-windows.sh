@@ -15,7 +15,9 @@
 #      page's command opened as a user opens them; the installed exe as
 #      Windows reads it (a windowed program, its version information agreeing
 #      with the project and the list of installed programs); a reinstall into
-#      another folder and one in place; the uninstaller, which leaves nothing;
+#      another folder and one in place, each of which leaves a file of the
+#      user's own in the earlier folder; the uninstaller, which leaves nothing
+#      else;
 #   5. nothing written into the user's home by the check's processes.
 # Stages 2 to 5 run as processes of the check's own (see runUnderWine): with
 # a home, caches and a session bus of their own and, where a mount namespace
@@ -295,12 +297,53 @@ registryValue() { # KEY NAME
 # The folder the installed program is in, as its own key says.
 installedFolder() { registryValue "$vendorKey\\$displayName" ''; }
 
-# What an install leaves: the program's folders, its keys (in the list of
-# installed programs, and its own) and its Start-menu folder, one line each.
-installedParts() {
-    local folder key
+# A file of the user's own, such as a note saved in the program's folder: an
+# install, a reinstall and the uninstaller remove only what the installer put
+# there, so it stays.
+usersFile='my notes.txt'
+usersText="the user's own words"
+
+saveUsersFile() { # FOLDER
+    printf '%s\r\n' "$usersText" >"$(unixPath "$1")/$usersFile"
+    echo "saved $1\\$usersFile"
+}
+
+usersFileKept() { # FOLDER
+    local file
+    file="$(unixPath "$1")/$usersFile"
+    if [ ! -f "$file" ]; then
+        echo "the user's own file $1\\$usersFile is gone: more was removed than the" \
+            "installer had put there" >&2
+        return 1
+    fi
+    if [ "$(tr -d '\r' <"$file")" != "$usersText" ]; then
+        echo "the user's own file $1\\$usersFile was changed: $(tr -d '\r' <"$file")" >&2
+        return 1
+    fi
+    echo "$1\\$usersFile is still there, as the user saved it"
+}
+
+# The user takes the files away, and the folders they were left in.
+removeUsersFiles() {
+    local folder
     for folder in "$defaultFolder" "$otherFolder"; do
-        [ ! -e "$(unixPath "$folder")" ] || echo "files: $folder: $(cd "$(unixPath "$folder")" && echo *)"
+        rm -f "$(unixPath "$folder")/$usersFile"
+        [ ! -d "$(unixPath "$folder")" ] || rmdir "$(unixPath "$folder")"
+    done
+}
+
+# What an install leaves: the program's folders (the user's file aside, and a
+# folder that holds nothing else), its keys (in the list of installed
+# programs, and its own) and its Start-menu folder, one line each.
+installedParts() {
+    local folder files key
+    for folder in "$defaultFolder" "$otherFolder"; do
+        [ -e "$(unixPath "$folder")" ] || continue
+        # Listed in one order whatever the user's locale.
+        files=$(cd "$(unixPath "$folder")" && LC_ALL=C && for file in *; do
+            [ "$file" = "$usersFile" ] || printf ' %s' "$file"
+        done)
+        [ -z "$files" ] || echo "files: $folder:$files"
     done
     for key in "$uninstallKey" "$vendorKey"; do
         ! wine reg query "$key" >/dev/null 2>&1 || echo "registry: $key"
@@ -552,11 +595,17 @@ underWine() {
     step openStartMenuEntry
     step openFinishPageCommand
     step checkExeAsWindowsReadsIt
+    step saveUsersFile "$defaultFolder"
     step installSilently "$otherFolder"
+    step usersFileKept "$defaultFolder"
     step openStartMenuEntry
+    step saveUsersFile "$otherFolder"
     step installSilently "$otherFolder"
+    step usersFileKept "$otherFolder"
     step openStartMenuEntry
     step uninstallSilently
+    step usersFileKept "$otherFolder"
+    step removeUsersFiles
     cleanUp
     step checkPrivateHome
     echo "Windows build checked under Wine: $(wine --version)"
