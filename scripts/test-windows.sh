@@ -116,7 +116,8 @@ bootPrefix() {
 }
 
 # The viewer's own tests, built for Windows, in a window of their own; then
-# each program test program, built for Linux, against the Windows program.
+# each program test program, built for Linux, against the Windows program,
+# which they run through Wine themselves, its name ending in .exe.
 testsUnderWine() {
     wine build/windows/viewer_tests.exe >"$checkDir/viewer_tests.log" 2>&1 || {
         cat "$checkDir/viewer_tests.log"
@@ -126,7 +127,7 @@ testsUnderWine() {
     local program name failed=0
     for program in build/programtests/tests/program_*tests; do
         name=$(basename "$program")
-        if SCOOTER_VIEWER="wine $PWD/build/windows/scooter-viewer.exe" \
+        if SCOOTER_VIEWER="$PWD/build/windows/scooter-viewer.exe" \
             "$program" >"$checkDir/$name.log" 2>&1; then
             grep -E '^\[  (PASSED|SKIPPED) ' "$checkDir/$name.log" | sed "s/^/$name: /"
         else
