@@ -14,7 +14,8 @@
 #                                aarch64-linux-gnu) for one that runs under qemu
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
 #                                fetching, checking, comparing and testing the
-#                                Windows build use
+#                                Windows build use (bwrap and a session bus, for
+#                                the check's processes under Wine)
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
@@ -37,7 +38,7 @@ chroot) wanted=(debootstrap git qemu-user-static cmake make ${2:+"g++-$2"}) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
         debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git icoutils netpbm
-        diffoscope-minimal)
+        diffoscope-minimal bubblewrap dbus-daemon)
     ;;
 *)
     echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows" >&2
