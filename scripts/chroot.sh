@@ -153,6 +153,10 @@ openChroot() {
     trap 'exit 130' INT TERM HUP
     ! $emulated || registerEmulator
     [ -s "$base" ] || makeBaseSystem
+    # The chroot's / is a mount point of its own, as a system's is: a mount
+    # namespace made inside (the Windows check's bwrap) needs one.
+    mount --bind "$root" "$root"
+    mounts+=("$root")
     tar -C "$root" -xf "$base"
     # The names a system resolves of its own: a minbase chroot has no
     # /etc/hosts, so without the host's, localhost would not resolve there.
