@@ -25,6 +25,8 @@ char* programName();
 
 // Gives the current GLUT window what ties it to the program on the desktop,
 // which freeglut leaves out: on X the class hint WM_CLASS, instance and class
-// both `name`, for the launcher and the icon; on Windows the program's icon
-// at the title bar's size as well as the large one.
+// both `name`, for the launcher and the icon, the window's own icon at 16 to
+// 64 pixels (_NET_WM_ICON, the Windows icon's images) and its process
+// (_NET_WM_PID); on Windows the program's icon at the title bar's size as
+// well as the large one.
 void identifyWindow(char* name);
