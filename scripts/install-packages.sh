@@ -37,7 +37,7 @@ pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git qemu-user-static cmake make ${2:+"g++-$2"}) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
-        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git icoutils netpbm
+        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git
         diffoscope-minimal bubblewrap dbus-daemon)
     ;;
 *)

@@ -7,9 +7,10 @@
 #      commit, or from a release tarball a copy of its files), gives the same
 #      exe, zip and installer;
 #   2. the viewer's own tests, built for Windows, and every program test
-#      program against the Windows program;
-#   3. the zip: unpacked, the program opens with its own icon on its window
-#      and quits, writing nothing on a normal start, and its README's
+#      program against the Windows program (its window's icon, against the
+#      .ico, among them);
+#   3. the zip: unpacked, the program opens and quits, writing nothing on a
+#      normal start, and its README's
 #      start /wait waits for it and gives its status;
 #   4. the installer: a silent install; the Start-menu entry and the Finish
 #      page's command opened as a user opens them; the installed exe as
@@ -195,83 +196,6 @@ waitThroughStart() {
             "$(tr -d '\r' <"$checkDir/startwait.output")" >&2
         return 1
     }
-}
-
-# Writes the icon images of a window (_NET_WM_ICON), or of an .ico file, into
-# DIR as WIDTHxHEIGHT.argb: one pixel a line, its ARGB value in hexadecimal.
-# (The property gives each pixel as one number, alpha in the top byte.)
-windowIconImages() { # WINDOW DIR
-    xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' |
-        tr ',' '\n' | awk -v dir="$2" '
-        { value[NR] = $1 }
-        END {
-            for (i = 1; i + 1 <= NR; i += 2 + width * height) {
-                width = value[i]; height = value[i + 1]
-                file = dir "/" width "x" height ".argb"
-                for (p = 0; p < width * height; ++p) {
-                    v = value[i + 2 + p]
-                    printf "%02x%02x%02x%02x\n", int(v / 16777216), int(v / 65536) % 256,
-                        int(v / 256) % 256, v % 256 > file
-                }
-                close(file)
-            }
-        }'
-}
-icoImages() { # ICO DIR
-    icotool --extract --output "$2" "$1"
-    local png size
-    for png in "$2"/*.png; do
-        pngtopam -alphapam "$png" >"$2/image.pam"
-        size=$(pamfile "$2/image.pam" | sed -n 's/.* \([0-9]*\) by \([0-9]*\) by 4 .*/\1x\2/p')
-        # The pixels, RGBA bytes, end the file.
-        tail -c "$((${size%x*} * ${size#*x} * 4))" "$2/image.pam" | od -An -v -tu1 -w4 |
-            awk '{ printf "%02x%02x%02x%02x\n", $4, $1, $2, $3 }' >"$2/$size.argb"
-        rm "$png" "$2/image.pam"
-    done
-}
-
-windowHasIcon() { # WINDOW
-    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('
-}
-
-# Opens the program given and fails unless its window shows the program's own
-# icon: each image Wine gives the window manager equals, pixel for pixel, the
-# image of that size in packaging/windows/scooter-viewer.ico.
-checkWindowIcon() { # PROGRAM
-    local images=$checkDir/icon
-    rm -rf "$images" && mkdir -p "$images/window" "$images/ico"
-    icoImages packaging/windows/scooter-viewer.ico "$images/ico"
-    wine "$1" >/dev/null 2>&1 &
-    local viewer=$!
-    waitForViewerWindow "$viewer"
-    # Wine sets the icon once the program has handed it over, a little after
-    # the window appears.
-    waitUntil 30 "the window of $1 has no icon (_NET_WM_ICON) after 30 s" windowHasIcon "$viewerWindow"
-    windowIconImages "$viewerWindow" "$images/window"
-    local image size failed=0
-    for image in "$images"/window/*.argb; do
-        size=$(basename "$image" .argb)
-        if [ ! -f "$images/ico/$size.argb" ]; then
-            echo "the window's $size icon is none of scooter-viewer.ico's sizes" \
-                "($(cd "$images/ico" && ls | sed 's/\.argb$//' | tr '\n' ' '))" >&2
-            failed=1
-        elif ! cmp -s "$image" "$images/ico/$size.argb"; then
-            paste -d ' ' "$image" "$images/ico/$size.argb" | awk -v size="$size" '
-                $1 "" != $2 "" {
-                    split(size, s, "x"); p = NR - 1
-                    printf "the window'"'"'s %s icon differs from scooter-viewer.ico'"'"'s at" \
-                        " (%d,%d): ARGB %s, the .ico'"'"'s %s\n", size, p % s[1], int(p / s[1]), $1, $2
-                    exit
-                }' >&2
-            failed=1
-        fi
-    done
-    focusViewerWindow "$viewerWindow" && xdotool key q
-    timeout 60 tail --pid="$viewer" -f /dev/null
-    wait "$viewer"
-    [ $failed -eq 0 ] || return 1
-    echo "its window's icon images ($(cd "$images/window" && ls | sed 's/\.argb$//' | tr '\n' ' '))" \
-        "are scooter-viewer.ico's, pixel for pixel"
 }
 
 # --- 4. The installer ----------------------------------------------------------
@@ -591,7 +515,6 @@ underWine() {
     step testsUnderWine
     step checkZip
     step waitThroughStart
-    step checkWindowIcon "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
     step installSilently
     step openStartMenuEntry
     step openFinishPageCommand
