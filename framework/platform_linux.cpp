@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xmu/Error.h>
 #include <X11/Xutil.h>
@@ -7,6 +8,7 @@
 #include <cerrno> // also program_invocation_short_name
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -73,4 +75,9 @@ void identifyWindow(char* name) {
     // current, and gives no other way to its X drawable.
     XClassHint hint{name, name};
     XSetClassHint(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &hint);
+}
+
+void quitProgram() {
+    glutExit();
+    std::exit(0);
 }
