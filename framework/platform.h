@@ -30,3 +30,12 @@ char* programName();
 // (_NET_WM_PID); on Windows the program's icon at the title bar's size as
 // well as the large one.
 void identifyWindow(char* name);
+
+// Ends the program at once with status 0, from anywhere in GLUT's main loop,
+// without taking the application down; written output stays written. What
+// the system needs let go of before the process ends goes first. On Linux
+// GLUT lets go of the window and its GL context (glutExit), as it does when
+// the window is closed: a GL driver whose context is still current as the
+// process exits may crash in its own teardown (llvmpipe on riscv64). On
+// Windows nothing does: the system takes both down with the process.
+[[noreturn]] void quitProgram();

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xmu/Error.h>
@@ -8,6 +9,7 @@
 #include <cerrno> // also program_invocation_short_name
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -87,4 +89,9 @@ void identifyWindow(char* name) {
     const long process = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&process), 1);
+}
+
+void quitProgram() {
+    glutExit();
+    std::exit(0);
 }

@@ -35,6 +35,7 @@ Timing scaledBy(double factor) {
         .still = scaled(seconds(20)),
         .output = scaled(seconds(5)),
         .exit = scaled(seconds(5)),
+        .quit = scaled(seconds(1)),
         .placement = scaled(seconds(5)),
         .focus = scaled(seconds(10)),
         .catchUp = scaled(seconds(100)),
