@@ -139,6 +139,20 @@ testsUnderWine() {
     return $failed
 }
 
+# q and Esc again on a server with no window manager, where Wine 8 once
+# waited two seconds for one before the program could end; the desktop is
+# started again after.
+quitOnBareServer() {
+    startXvfb
+    SCOOTER_VIEWER="$PWD/build/windows/scooter-viewer.exe" build/programtests/tests/program_tests \
+        --gtest_filter='Keys/QuitTest.*' >"$checkDir/quit-bare.log" 2>&1 || {
+        cat "$checkDir/quit-bare.log"
+        return 1
+    }
+    echo "on a bare X server: $(grep -E '^\[  PASSED  \]' "$checkDir/quit-bare.log")"
+    startDesktop
+}
+
 # --- 3. The zip ----------------------------------------------------------------
 
 # Unpacks the zip, opens its program and quits it; a normal start writes
@@ -513,6 +527,7 @@ underWine() {
     step startDesktop
     step bootPrefix
     step testsUnderWine
+    step quitOnBareServer
     step checkZip
     step waitThroughStart
     step installSilently
