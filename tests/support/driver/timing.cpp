@@ -22,7 +22,9 @@ double timeFactor() {
     return factor;
 }
 
-Timing scaledBy(double factor) {
+} // namespace
+
+Timing timingScaledBy(double factor) {
     const auto scaled = [factor](std::chrono::milliseconds deadline) {
         return std::chrono::milliseconds(static_cast<long>(deadline.count() * factor));
     };
@@ -43,10 +45,8 @@ Timing scaledBy(double factor) {
     };
 }
 
-} // namespace
-
 const Timing& timing() {
-    static const Timing deadlines = scaledBy(timeFactor());
+    static const Timing deadlines = timingScaledBy(timeFactor());
     return deadlines;
 }
 

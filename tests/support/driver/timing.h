@@ -41,5 +41,7 @@ struct Timing {
 // The deadlines for this run; throws if TEST_TIME_FACTOR is not a positive
 // number.
 const Timing& timing();
+// The deadlines for a machine of the time factor given.
+Timing timingScaledBy(double factor);
 
 } // namespace testsupport
