@@ -25,6 +25,17 @@ char* programName();
 
 // Gives the current GLUT window what ties it to the program on the desktop,
 // which freeglut leaves out: on X the class hint WM_CLASS, instance and class
-// both `name`, for the launcher and the icon; on Windows the program's icon
-// at the title bar's size as well as the large one.
+// both `name`, for the launcher and the icon, the window's own icon at 16 to
+// 64 pixels (_NET_WM_ICON, the Windows icon's images) and its process
+// (_NET_WM_PID); on Windows the program's icon at the title bar's size as
+// well as the large one.
 void identifyWindow(char* name);
+
+// Ends the program at once with status 0, from anywhere in GLUT's main loop,
+// without taking the application down; written output stays written. What
+// the system needs let go of before the process ends goes first. On Linux
+// GLUT lets go of the window and its GL context (glutExit), as it does when
+// the window is closed: a GL driver whose context is still current as the
+// process exits may crash in its own teardown (llvmpipe on riscv64). On
+// Windows nothing does: the system takes both down with the process.
+[[noreturn]] void quitProgram();

@@ -1,16 +1,21 @@
 #include "platform.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xmu/Error.h>
 #include <X11/Xutil.h>
 
 #include <cerrno> // also program_invocation_short_name
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "windowicon.h"
 
 namespace {
 
@@ -71,6 +76,22 @@ char* programName() {
 void identifyWindow(char* name) {
     // The window is reached through its GL context: GLUT has just made it
     // current, and gives no other way to its X drawable.
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
     XClassHint hint{name, name};
-    XSetClassHint(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &hint);
+    XSetClassHint(display, window, &hint);
+    // Its own icon, for the title bar and the task list of a desktop that
+    // does not find it through the desktop entry; and its process, on the
+    // machine that WM_CLIENT_MACHINE (set by GLUT) names.
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(windowIcon),
+                    static_cast<int>(windowIconLength));
+    const long process = getpid();
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&process), 1);
+}
+
+void quitProgram() {
+    glutExit();
+    std::exit(0);
 }

@@ -76,3 +76,10 @@ void identifyWindow(char*) {
         SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
+
+void quitProgram() {
+    // The window is not destroyed first, as glutExit would: that hides it,
+    // and Wine then waits for the window manager to have shown it, two
+    // seconds when there is none, before the process can end.
+    std::exit(0);
+}

@@ -7,9 +7,18 @@
 # own source packages, whose signatures and checksums are checked, and kept in
 # build/windows-toolkit; later builds reuse them. A package whose build was
 # interrupted is built again from the start.
+#   build-windows.sh           the toolkit, then the program, its tests and packages
+#   build-windows.sh toolkit   build/windows-toolkit alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+case ${1:-} in
+"" | toolkit) ;;
+*)
+    echo "usage: $0 [toolkit]" >&2
+    exit 2
+    ;;
+esac
 scripts/install-packages.sh windows
 
 # The linker and the packages take their time stamps from SOURCE_DATE_EPOCH.
@@ -108,6 +117,7 @@ buildToolkitPackage() {
 buildToolkitPackage freeglut -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
     -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_REPLACE_GLUT=ON
 buildToolkitPackage googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+[ "${1:-}" != toolkit ] || exit 0
 
 start=$SECONDS
 configureAndBuild windows

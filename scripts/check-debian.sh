@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the current commit on a fresh Debian release, in a new minbase chroot
-# made with debootstrap, on any of the release's architectures. Everything it
-# mounts, makes and registers is removed again on every path.
+# made with debootstrap (scripts/chroot.sh), on any of the release's
+# architectures. Everything it mounts, makes and registers is removed again on
+# every path.
 #   check-debian.sh RELEASE [ARCH] [-- CTEST_ARGUMENTS]   as root
 #     RELEASE  bookworm or trixie
 #     ARCH     the host's (the default) or i386 on amd64: the README's test
@@ -25,6 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+source scripts/chroot.sh
 usage() {
     echo "usage: $0 RELEASE [ARCH] [-- CTEST_ARGUMENTS] (such as: trixie, bookworm arm64)" >&2
     exit 2
@@ -32,7 +34,6 @@ usage() {
 release=${1:-}
 [ -n "$release" ] && [ "$release" != -- ] || usage
 shift
-hostArch=$(dpkg --print-architecture)
 arch=$hostArch
 if [ $# -gt 0 ] && [ "$1" != -- ]; then
     arch=$1
@@ -45,142 +46,9 @@ if [ $# -gt 0 ]; then
     [ $# -eq 0 ] || ctestArguments=("$@")
 fi
 
-# Each release's architectures: the Debian name, the GNU triplet (the cross
-# compiler's prefix and the libraries' folder) and qemu's name for it. i386 in
-# trixie is only for running on amd64 machines, which is how it is checked.
-architectures='
-amd64    x86_64-linux-gnu        x86_64   bookworm trixie
-arm64    aarch64-linux-gnu       aarch64  bookworm trixie
-armel    arm-linux-gnueabi       arm      bookworm trixie
-armhf    arm-linux-gnueabihf     arm      bookworm trixie
-i386     i686-linux-gnu          i386     bookworm trixie
-mips64el mips64el-linux-gnuabi64 mips64el bookworm
-mipsel   mipsel-linux-gnu        mipsel   bookworm
-ppc64el  powerpc64le-linux-gnu   ppc64le  bookworm trixie
-riscv64  riscv64-linux-gnu       riscv64  trixie
-s390x    s390x-linux-gnu         s390x    bookworm trixie
-'
-read -r triplet qemu releases <<<"$(awk -v arch="$arch" '$1 == arch { $1 = ""; print }' \
-    <<<"$architectures")"
-case $release in
-bookworm | trixie) ;;
-*)
-    echo "$0: checks Debian bookworm or trixie, not $release" >&2
-    exit 2
-    ;;
-esac
-if ! [[ " ${releases:-} " == *" $release "* ]]; then
-    echo "$0: $arch is not an architecture of Debian $release; these are:" >&2
-    awk -v release="$release" '{ for (i = 4; i <= NF; i++) if ($i == release) print "  " $1 }' \
-        <<<"$architectures" >&2
-    exit 2
-fi
-case $hostArch/$arch in
-"$hostArch/$hostArch") emulated=false personality=() ;;
-amd64/i386) emulated=false personality=(linux32) ;;
-*) emulated=true personality=() ;;
-esac
-if [ "$(id -u)" -ne 0 ]; then
-    echo "$0 makes and mounts a chroot, so it must run as root" >&2
-    exit 1
-fi
-scripts/install-packages.sh chroot
-
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/scooter-viewer
-base=$cache/debian-$release-$arch-minbase.tar
-root=$(mktemp -d)
-chmod 755 "$root" # the chroot's /: its own users (man, _apt) must get in
-mounts=()
-mkdir -p "$cache"
-name="Debian $release $arch"
+chooseChroot "$release" "$arch"
+openChroot
 stepContext=$name
-# The environment of everything run in the chroot, besides its PATH and HOME.
-chrootEnvironment=(LANG=C.UTF-8)
-
-# Another architecture's programs run on this machine through qemu: a
-# binfmt_misc entry of this run's own, made from the line Debian's
-# qemu-user-static registers for it, and removed again by cleanUp. Its flags
-# include F, so that the interpreter is opened now and works inside the chroot
-# too. Runs at the same time share binfmt_misc: the first mounts it (and leaves
-# a mark), the last unmounts it, each under a lock.
-binfmt=/proc/sys/fs/binfmt_misc
-binfmtEntry=
-binfmtMark=$cache/binfmt_misc-mounted
-withBinfmtLock() { (flock 9 && "$@") 9>"$cache/binfmt_misc.lock"; }
-addBinfmtEntry() { # LINE
-    if [ ! -e $binfmt/register ]; then
-        mount -t binfmt_misc binfmt_misc $binfmt
-        touch "$binfmtMark"
-    fi
-    echo "$1" >$binfmt/register
-}
-removeBinfmtEntry() {
-    [ ! -e "$binfmtEntry" ] || echo -1 >"$binfmtEntry"
-    if [ -e "$binfmtMark" ] &&
-        [ -z "$(find $binfmt -mindepth 1 -not -name register -not -name status)" ]; then
-        umount $binfmt
-        rm -f "$binfmtMark"
-    fi
-}
-cleanUp() {
-    echo "=== $name: ended with status $?, after $SECONDS s"
-    # Whatever still runs inside the chroot (an X server, a test) goes first.
-    local process
-    for process in /proc/[0-9]*; do
-        if [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ]; then
-            kill -9 "${process#/proc/}" 2>/dev/null || true
-        fi
-    done
-    local i
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
-    done
-    [ -z "$binfmtEntry" ] || withBinfmtLock removeBinfmtEntry
-    # --one-file-system: never into anything still mounted there.
-    rm -rf --one-file-system "$root" "$root.log" "$base.partial"
-}
-trap cleanUp EXIT
-trap 'exit 130' INT TERM HUP
-
-if $emulated; then
-    format=/usr/lib/binfmt.d/qemu-$qemu.conf
-    line=$(grep -m 1 "^:qemu-$qemu:" "$format" 2>/dev/null) ||
-        { echo "$0: qemu-user-static gave no binfmt_misc line for qemu-$qemu ($format)" >&2; exit 1; }
-    [[ ${line##*:} == *F* ]] ||
-        { echo "$0: $format does not open its interpreter at once (no F flag)" >&2; exit 1; }
-    entry=scooter-viewer-$arch-$$
-    binfmtEntry=$binfmt/$entry
-    withBinfmtLock addBinfmtEntry ":$entry:${line#:qemu-"$qemu":}"
-fi
-
-if [ ! -s "$base" ]; then
-    echo "=== making a $name base system (once; kept in $base)"
-    if $emulated; then
-        # The first stage unpacks on the host; the second configures inside.
-        debootstrap --arch="$arch" --variant=minbase --foreign "$release" "$root" \
-            >"$root.log" 2>&1 &&
-            chroot "$root" /debootstrap/debootstrap --second-stage >>"$root.log" 2>&1 ||
-            { cat "$root.log" >&2; exit 1; }
-    else
-        "${personality[@]}" debootstrap --arch="$arch" --variant=minbase "$release" "$root" \
-            >"$root.log" 2>&1 || { cat "$root.log" >&2; exit 1; }
-    fi
-    tar -C "$root" -cf "$base.partial" . && mv "$base.partial" "$base"
-    rm -rf --one-file-system "$root"
-    mkdir "$root"
-    chmod 755 "$root"
-fi
-tar -C "$root" -xf "$base"
-# The names a system resolves of its own: a minbase chroot has no
-# /etc/hosts, so without the host's, localhost would not resolve there.
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cp /etc/hosts "$root/etc/hosts"
-
-mountInRoot() { # TYPE WHERE
-    mount -t "$1" "$1" "$root$2"
-    mounts+=("$root$2")
-}
-mountInRoot proc /proc
 if [ "$arch" = s390x ] && $emulated; then
     # qemu hands the programs it runs the host's own /proc/cpuinfo, whose
     # short lines ("wp : yes") Google Benchmark's s390x reader cannot take
@@ -198,39 +66,25 @@ if [ "$arch" = s390x ] && $emulated; then
     mount --bind "$root/etc/scooter-viewer-cpuinfo" "$root/proc/cpuinfo"
     mounts+=("$root/proc/cpuinfo")
 fi
-mountInRoot sysfs /sys
-mountInRoot tmpfs /dev/shm
-mountInRoot tmpfs /tmp
-# Terminals for apt's log; the host's, as the chroot's /dev/ptmx is the host's.
-if [ -d /dev/pts ]; then
-    mount --bind /dev/pts "$root/dev/pts"
-    mounts+=("$root/dev/pts")
-fi
 
 source=/root/scooter-viewer
-git clone -q --no-hardlinks . "$root$source"
-git -C "$root$source" checkout -q --detach "$(git rev-parse HEAD)"
-# The Windows check builds freeglut and GoogleTest for MinGW from the
-# release's own source packages, which Debian's archive as this machine
-# reaches it does not always have (trixie's freeglut_3.4.0-4.dsc: 404). What
-# the host has built of them (from its release's signed sources) is handed
-# to the chroot, which then builds only the viewer and its tests for Windows.
-for package in freeglut googletest; do
-    if [ -f "build/windows-toolkit/$package/complete" ] && [ "$arch" = "$hostArch" ]; then
+cloneIntoChroot "$source"
+# The Windows check, on amd64, builds freeglut and GoogleTest for MinGW from
+# the release's own source packages, which Debian's archive as this machine
+# reaches it does not always have (trixie's freeglut_3.4.0-4.dsc: 404). The
+# host builds them from its release's signed sources, unless it has already,
+# and hands them to the chroot, which then builds only the viewer and its
+# tests for Windows.
+if [ "$hostArch/$arch" = amd64/amd64 ]; then
+    for package in freeglut googletest; do
+        [ -f "build/windows-toolkit/$package/complete" ] || step scripts/build-windows.sh toolkit
         mkdir -p "$root$source/build/windows-toolkit"
         cp -a "build/windows-toolkit/$package" "$root$source/build/windows-toolkit/"
         echo "=== $name: the Windows check takes the host's $package" \
             "$(cat "build/windows-toolkit/$package/complete") for MinGW"
-    fi
-done
+    done
+fi
 
-inChroot() {
-    "${personality[@]}" chroot "$root" /usr/bin/env -i HOME=/root \
-        PATH=/usr/sbin:/usr/bin:/sbin:/bin "${chrootEnvironment[@]}" \
-        /bin/bash -c 'cd "$0" && exec "$@"' "$@"
-}
-
-echo "=== $name: $(cat "$root/etc/debian_version")"
 if ! $emulated; then
     inChroot "$source" scripts/debian-check-steps.sh "$name" all
     exit 0

@@ -71,18 +71,26 @@ configureAndBuild() {
 startXvfb() {
     stopXvfb
     xvfbDir=$(mktemp -d)
-    tests/xvfb.sh start "$xvfbDir" "${1:-1280x1024}" >/dev/null
-    DISPLAY=$(cat "$xvfbDir/display")
-    export DISPLAY
+    runXvfb "$@"
 }
 
 # The same with a window manager on it, as on a user's desktop: openbox, with
 # none of its own mouse or key bindings (scripts/openbox-rc.xml), which would
 # otherwise grab the input meant for the viewer. Its settings are given by
-# their full path: by a relative one, openbox kept its default bindings.
+# their full path (by a relative one, openbox kept its default bindings),
+# through a link in the server's folder: xvfb.sh splits the command at its
+# spaces, and the project's path may have some.
 startDesktop() {
-    XVFB_WINDOW_MANAGER="openbox --sm-disable --config-file $PWD/scripts/openbox-rc.xml" \
-        startXvfb "$@"
+    stopXvfb
+    xvfbDir=$(mktemp -d)
+    ln -s "$PWD/scripts/openbox-rc.xml" "$xvfbDir/openbox-rc.xml"
+    XVFB_WINDOW_MANAGER="openbox --sm-disable --config-file $xvfbDir/openbox-rc.xml" runXvfb "$@"
+}
+
+runXvfb() {
+    tests/xvfb.sh start "$xvfbDir" "${1:-1280x1024}" >/dev/null
+    DISPLAY=$(cat "$xvfbDir/display")
+    export DISPLAY
 }
 
 stopXvfb() {

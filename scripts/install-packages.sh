@@ -14,7 +14,8 @@
 #                                aarch64-linux-gnu) for one that runs under qemu
 #   install-packages.sh windows  the MinGW-w64 cross compiler, NSIS, Wine and what
 #                                fetching, checking, comparing and testing the
-#                                Windows build use
+#                                Windows build use (bwrap and a session bus, for
+#                                the check's processes under Wine)
 #   install-packages.sh desktops the tests', with the window managers the program
 #                                tests run under (scripts/check-desktops.sh): openbox,
 #                                mutter, kwin (with its Breeze title bars) and xfwm4,
@@ -40,8 +41,8 @@ pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git qemu-user-static cmake make ${2:+"g++-$2"}) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
-        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git icoutils netpbm
-        diffoscope-minimal)
+        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git
+        diffoscope-minimal bubblewrap dbus-daemon)
     ;;
 desktops)
     wanted=("${tests[@]}" openbox mutter kwin-x11 kwin-style-breeze xfwm4 dbus-daemon)

@@ -2,82 +2,87 @@
 # Builds the Windows program (scripts/build-windows.sh) and checks what a
 # Windows user gets, under Wine on a private desktop (scripts/common.sh's
 # startDesktop), in stages:
-#   1. the same bytes again: a second build from a fresh clone of the commit
-#      gives the same exe, zip and installer;
+#   1. the same bytes again: scripts/build-windows.sh, run alone as a user
+#      runs it, here and again in another folder (a fresh clone of the
+#      commit, or from a release tarball a copy of its files), gives the same
+#      exe, zip and installer;
 #   2. the viewer's own tests, built for Windows, and every program test
-#      program against the Windows program;
-#   3. the zip: unpacked, the program opens with its own icon on its window
-#      and quits, writing nothing on a normal start, and its README's
+#      program against the Windows program (its window's icon, against the
+#      .ico, among them);
+#   3. the zip: unpacked, the program opens and quits, writing nothing on a
+#      normal start, and its README's
 #      start /wait waits for it and gives its status;
 #   4. the installer: a silent install; the Start-menu entry and the Finish
 #      page's command opened as a user opens them; the installed exe as
 #      Windows reads it (a windowed program, its version information agreeing
 #      with the project and the list of installed programs); a reinstall into
-#      another folder and one in place; the uninstaller, which leaves nothing;
-#   5. nothing written into the user's home.
-# The Wine prefix, build/windows-wine, is booted once and then reused. No
-# Wine process and no X server is left behind, whatever happens.
-#
-# HOME_WRITTEN_ELSEWHERE may name paths under the home, relative to it, that
-# other programs on this machine write meanwhile (another test run, say): they
-# are listed, not counted.
+#      another folder and one in place, each of which leaves a file of the
+#      user's own in the earlier folder; the uninstaller, which leaves nothing
+#      else;
+#   5. nothing written into the user's home by the check's processes.
+# Stages 2 to 5 run as processes of the check's own (see runUnderWine): with
+# a home, caches and a session bus of their own and, where a mount namespace
+# can be made, in one where the user's home is that private home, so that
+# whatever they write into it is seen and nothing else is. The Wine prefix,
+# build/windows-wine, is booted once and then reused. No Wine process and no
+# X server is left behind, whatever happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 checkDir=$PWD/build/windows-check
-homeStamp=$checkDir/home-stamp
 mkdir -p "$checkDir"
-touch "$homeStamp"
-
-export WINEPREFIX=$PWD/build/windows-wine WINEARCH=win64
-# Wine's own diagnostics off, so that standard error carries only what the
-# program writes there.
-export WINEDEBUG=-all
-# No Mono or Gecko (the prefix would offer to download them), and no
-# winemenubuilder, which would copy the prefix's Start menu into the user's
-# desktop menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Caches that would go into the home (openbox's log, Mesa's shader cache,
-# which Mesa finds from the password database otherwise) go here.
-export XDG_CACHE_HOME=$checkDir/cache MESA_SHADER_CACHE_DIR=$checkDir/cache/mesa
-
-cleanUp() {
-    # wineserver -k ends every Wine process of this prefix, and only those.
-    [ ! -d "$WINEPREFIX" ] || wineserver -k 2>/dev/null || true
-    stopXvfb
-}
-trap cleanUp EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# The home of the check's processes under Wine.
+privateHome=$checkDir/home
+wineprefix=$PWD/build/windows-wine
 
 # --- 1. The same bytes again -------------------------------------------------
 
 windowsFiles=(scooter-viewer.exe scooter-viewer-*-win64.zip scooter-viewer-*-win64-setup.exe)
 
-# Builds the last commit again from a fresh clone in another folder, reusing
-# the toolkit, and fails unless it gives the same exe, zip and installer,
+# Builds as a user does, with scripts/build-windows.sh alone in FOLDER: it
+# is given no SOURCE_DATE_EPOCH, whatever this check's caller set.
+buildAsUser() { # FOLDER
+    (cd "$1" && env -u SOURCE_DATE_EPOCH scripts/build-windows.sh)
+}
+
+# Puts the sources built here into FOLDER: a fresh clone of the commit, or in
+# a release tarball's folder, which has no .git, a copy of its files with
+# their times (the build takes its time stamps from them there).
+copySources() { # FOLDER
+    rm -rf "$1"
+    if [ -e .git ]; then
+        git clone --quiet --no-hardlinks "$PWD" "$1"
+        git -C "$1" checkout --quiet --detach "$builtCommit"
+        [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+            echo "this worktree has uncommitted changes: the clone builds the last commit without them"
+    else
+        mkdir -p "$1"
+        tar -c --exclude=./build . | tar -x -C "$1"
+    fi
+}
+
+# Builds the same sources again in another folder, as a user does, reusing
+# the toolkit, and fails unless that gives the same exe, zip and installer,
 # naming each that differs (diffoscope's account of it goes to the log).
-buildAgainFromClone() {
-    local clone=$checkDir/clone
-    rm -rf "$clone"
-    git clone --quiet --no-hardlinks "$PWD" "$clone"
-    git -C "$clone" checkout --quiet --detach "$builtCommit"
-    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
-        echo "this worktree has uncommitted changes: the clone builds the last commit without them"
-    mkdir -p "$clone/build"
-    ln -s "$PWD/build/windows-toolkit" "$clone/build/windows-toolkit"
-    "$clone/scripts/build-windows.sh" >"$checkDir/clone-build.log" 2>&1 || {
-        tail -n 20 "$checkDir/clone-build.log" >&2
+buildAgainElsewhere() {
+    local again=$checkDir/again
+    copySources "$again"
+    mkdir -p "$again/build"
+    ln -s "$PWD/build/windows-toolkit" "$again/build/windows-toolkit"
+    buildAsUser "$again" >"$checkDir/again-build.log" 2>&1 || {
+        tail -n 20 "$checkDir/again-build.log" >&2
         return 1
     }
-    local pattern file different=()
+    local pattern file different=() built
     for pattern in "${windowsFiles[@]}"; do
         file=$(cd build/windows && echo $pattern)
-        sha256sum "build/windows/$file" "$clone/build/windows/$file" | sed "s|$PWD/||"
-        if ! cmp -s "build/windows/$file" "$clone/build/windows/$file"; then
+        for built in "build/windows/$file" "$again/build/windows/$file"; do
+            echo "$(sha256sum <"$built" | cut -d ' ' -f 1)  ${built#"$PWD/"}"
+        done
+        if ! cmp -s "build/windows/$file" "$again/build/windows/$file"; then
             different+=("$file")
-            diffoscope "build/windows/$file" "$clone/build/windows/$file" \
+            diffoscope "build/windows/$file" "$again/build/windows/$file" \
                 >"$checkDir/diffoscope-$file.txt" 2>&1 || true
         fi
     done
@@ -95,6 +100,12 @@ buildAgainFromClone() {
 
 # --- 2. Tests under Wine -------------------------------------------------------
 
+# The program tests, built for Linux.
+buildProgramTests() {
+    scripts/install-packages.sh tests
+    configureAndBuild programtests >/dev/null
+}
+
 # A prefix whose boot did not finish is made anew.
 bootPrefix() {
     if [ ! -f "$WINEPREFIX/booted" ]; then
@@ -106,15 +117,14 @@ bootPrefix() {
 }
 
 # The viewer's own tests, built for Windows, in a window of their own; then
-# each program test program, built for Linux, against the Windows program.
+# each program test program, built for Linux, against the Windows program,
+# which they run through Wine themselves, its name ending in .exe.
 testsUnderWine() {
     wine build/windows/viewer_tests.exe >"$checkDir/viewer_tests.log" 2>&1 || {
         cat "$checkDir/viewer_tests.log"
         return 1
     }
     echo "viewer_tests.exe: $(grep -E '^\[  PASSED  \]' "$checkDir/viewer_tests.log")"
-    scripts/install-packages.sh tests
-    configureAndBuild programtests >/dev/null
     local program name failed=0
     for program in build/programtests/tests/program_*tests; do
         name=$(basename "$program")
@@ -127,6 +137,20 @@ testsUnderWine() {
         fi
     done
     return $failed
+}
+
+# q and Esc again on a server with no window manager, where Wine 8 once
+# waited two seconds for one before the program could end; the desktop is
+# started again after.
+quitOnBareServer() {
+    startXvfb
+    SCOOTER_VIEWER="$PWD/build/windows/scooter-viewer.exe" build/programtests/tests/program_tests \
+        --gtest_filter='Keys/QuitTest.*' >"$checkDir/quit-bare.log" 2>&1 || {
+        cat "$checkDir/quit-bare.log"
+        return 1
+    }
+    echo "on a bare X server: $(grep -E '^\[  PASSED  \]' "$checkDir/quit-bare.log")"
+    startDesktop
 }
 
 # --- 3. The zip ----------------------------------------------------------------
@@ -188,87 +212,10 @@ waitThroughStart() {
     }
 }
 
-# Writes the icon images of a window (_NET_WM_ICON), or of an .ico file, into
-# DIR as WIDTHxHEIGHT.argb: one pixel a line, its ARGB value in hexadecimal.
-# (The property gives each pixel as one number, alpha in the top byte.)
-windowIconImages() { # WINDOW DIR
-    xprop -id "$1" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' |
-        tr ',' '\n' | awk -v dir="$2" '
-        { value[NR] = $1 }
-        END {
-            for (i = 1; i + 1 <= NR; i += 2 + width * height) {
-                width = value[i]; height = value[i + 1]
-                file = dir "/" width "x" height ".argb"
-                for (p = 0; p < width * height; ++p) {
-                    v = value[i + 2 + p]
-                    printf "%02x%02x%02x%02x\n", int(v / 16777216), int(v / 65536) % 256,
-                        int(v / 256) % 256, v % 256 > file
-                }
-                close(file)
-            }
-        }'
-}
-icoImages() { # ICO DIR
-    icotool --extract --output "$2" "$1"
-    local png size
-    for png in "$2"/*.png; do
-        pngtopam -alphapam "$png" >"$2/image.pam"
-        size=$(pamfile "$2/image.pam" | sed -n 's/.* \([0-9]*\) by \([0-9]*\) by 4 .*/\1x\2/p')
-        # The pixels, RGBA bytes, end the file.
-        tail -c "$((${size%x*} * ${size#*x} * 4))" "$2/image.pam" | od -An -v -tu1 -w4 |
-            awk '{ printf "%02x%02x%02x%02x\n", $4, $1, $2, $3 }' >"$2/$size.argb"
-        rm "$png" "$2/image.pam"
-    done
-}
-
-windowHasIcon() { # WINDOW
-    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('
-}
-
-# Opens the program given and fails unless its window shows the program's own
-# icon: each image Wine gives the window manager equals, pixel for pixel, the
-# image of that size in packaging/windows/scooter-viewer.ico.
-checkWindowIcon() { # PROGRAM
-    local images=$checkDir/icon
-    rm -rf "$images" && mkdir -p "$images/window" "$images/ico"
-    icoImages packaging/windows/scooter-viewer.ico "$images/ico"
-    wine "$1" >/dev/null 2>&1 &
-    local viewer=$!
-    waitForViewerWindow "$viewer"
-    # Wine sets the icon once the program has handed it over, a little after
-    # the window appears.
-    waitUntil 30 "the window of $1 has no icon (_NET_WM_ICON) after 30 s" windowHasIcon "$viewerWindow"
-    windowIconImages "$viewerWindow" "$images/window"
-    local image size failed=0
-    for image in "$images"/window/*.argb; do
-        size=$(basename "$image" .argb)
-        if [ ! -f "$images/ico/$size.argb" ]; then
-            echo "the window's $size icon is none of scooter-viewer.ico's sizes" \
-                "($(cd "$images/ico" && ls | sed 's/\.argb$//' | tr '\n' ' '))" >&2
-            failed=1
-        elif ! cmp -s "$image" "$images/ico/$size.argb"; then
-            paste -d ' ' "$image" "$images/ico/$size.argb" | awk -v size="$size" '
-                $1 "" != $2 "" {
-                    split(size, s, "x"); p = NR - 1
-                    printf "the window'"'"'s %s icon differs from scooter-viewer.ico'"'"'s at" \
-                        " (%d,%d): ARGB %s, the .ico'"'"'s %s\n", size, p % s[1], int(p / s[1]), $1, $2
-                    exit
-                }' >&2
-            failed=1
-        fi
-    done
-    focusViewerWindow "$viewerWindow" && xdotool key q
-    timeout 60 tail --pid="$viewer" -f /dev/null
-    wait "$viewer"
-    [ $failed -eq 0 ] || return 1
-    echo "its window's icon images ($(cd "$images/window" && ls | sed 's/\.argb$//' | tr '\n' ' '))" \
-        "are scooter-viewer.ico's, pixel for pixel"
-}
-
 # --- 4. The installer ----------------------------------------------------------
 
 displayName='Scooter Viewer'
-drive=$WINEPREFIX/drive_c
+drive=$wineprefix/drive_c
 defaultFolder='C:\Program Files\Scooter Viewer'
 otherFolder='C:\Elsewhere\Scooter Viewer'
 uninstallKey="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$displayName"
@@ -289,12 +236,53 @@ registryValue() { # KEY NAME
 # The folder the installed program is in, as its own key says.
 installedFolder() { registryValue "$vendorKey\\$displayName" ''; }
 
-# What an install leaves: the program's folders, its keys (in the list of
-# installed programs, and its own) and its Start-menu folder, one line each.
-installedParts() {
-    local folder key
+# A file of the user's own, such as a note saved in the program's folder: an
+# install, a reinstall and the uninstaller remove only what the installer put
+# there, so it stays.
+usersFile='my notes.txt'
+usersText="the user's own words"
+
+saveUsersFile() { # FOLDER
+    printf '%s\r\n' "$usersText" >"$(unixPath "$1")/$usersFile"
+    echo "saved $1\\$usersFile"
+}
+
+usersFileKept() { # FOLDER
+    local file
+    file="$(unixPath "$1")/$usersFile"
+    if [ ! -f "$file" ]; then
+        echo "the user's own file $1\\$usersFile is gone: more was removed than the" \
+            "installer had put there" >&2
+        return 1
+    fi
+    if [ "$(tr -d '\r' <"$file")" != "$usersText" ]; then
+        echo "the user's own file $1\\$usersFile was changed: $(tr -d '\r' <"$file")" >&2
+        return 1
+    fi
+    echo "$1\\$usersFile is still there, as the user saved it"
+}
+
+# The user takes the files away, and the folders they were left in.
+removeUsersFiles() {
+    local folder
     for folder in "$defaultFolder" "$otherFolder"; do
-        [ ! -e "$(unixPath "$folder")" ] || echo "files: $folder: $(cd "$(unixPath "$folder")" && echo *)"
+        rm -f "$(unixPath "$folder")/$usersFile"
+        [ ! -d "$(unixPath "$folder")" ] || rmdir "$(unixPath "$folder")"
+    done
+}
+
+# What an install leaves: the program's folders (the user's file aside, and a
+# folder that holds nothing else), its keys (in the list of installed
+# programs, and its own) and its Start-menu folder, one line each.
+installedParts() {
+    local folder files key
+    for folder in "$defaultFolder" "$otherFolder"; do
+        [ -e "$(unixPath "$folder")" ] || continue
+        # Listed in one order whatever the user's locale.
+        files=$(cd "$(unixPath "$folder")" && LC_ALL=C && for file in *; do
+            [ "$file" = "$usersFile" ] || printf ' %s' "$file"
+        done)
+        [ -z "$files" ] || echo "files: $folder:$files"
     done
     for key in "$uninstallKey" "$vendorKey"; do
         ! wine reg query "$key" >/dev/null 2>&1 || echo "registry: $key"
@@ -466,54 +454,129 @@ uninstallSilently() {
 
 # --- 5. The user's home --------------------------------------------------------
 
-# Fails if any file in the user's home (HOME, and the home the password
-# database gives, which Mesa uses) was written since the check began.
-checkHomeUntouched() {
-    # The project's own folder, where the check builds, may lie in the home.
-    local homes=("$HOME") home ignored=(-path "$PWD" -prune -o) path
-    home=$(getent passwd "$(id -u)" | cut -d: -f6)
-    [ "$home" = "$HOME" ] || homes+=("$home")
-    for path in ${HOME_WRITTEN_ELSEWHERE:-}; do
-        ignored+=(-path "$HOME/$path" -prune -o)
+# Runs stages 2 to 5 (this script, --under-wine) as processes of the check's
+# own: with a home (HOME, and the XDG folders in it), caches and a session
+# bus of their own, so that nothing of theirs goes into the user's home and
+# no client of theirs autolaunches a bus (D-Bus writes the address of one it
+# autolaunches into ~/.dbus/session-bus). Where bwrap can make a mount
+# namespace, each home of the user's, HOME and the one the password database
+# gives (where Mesa looks), is the private home in it, with the project's
+# folder bound back in at its place should it lie in one: whatever those
+# processes write into the user's home, by any path, lands in the private
+# home, and what other programs write into the real one meanwhile is not
+# seen.
+runUnderWine() {
+    rm -rf "$privateHome" "$checkDir/cache"
+    mkdir -p "$privateHome" "$checkDir/cache"
+    local project home homes=() namespace=(bwrap --dev-bind / /)
+    project=$(pwd -P)
+    for home in "${HOME:-}" "$(getent passwd "$(id -u)" | cut -d : -f 6)"; do
+        home=$(realpath -e "$home" 2>/dev/null) || continue
+        [ -d "$home" ] || continue
+        # A home that is /, the project's folder or a folder in it is left as
+        # it is: hiding it would hide the project's files too.
+        case $home/ in // | "$project"/*) continue ;; esac
+        [ ${#homes[@]} -eq 0 ] || [ "$home" != "${homes[0]}" ] || continue
+        homes+=("$home")
+        namespace+=(--bind "$privateHome" "$home")
     done
-    local written
-    written=$(find "${homes[@]}" "${ignored[@]}" -newer "$homeStamp" ! -type d -print 2>/dev/null)
-    [ -z "${HOME_WRITTEN_ELSEWHERE:-}" ] ||
-        echo "not counted, written by others on this machine: $HOME_WRITTEN_ELSEWHERE"
+    namespace+=(--bind "$project" "$project" --)
+    if [ ${#homes[@]} -gt 0 ] && ! "${namespace[@]}" true 2>"$checkDir/bwrap.log"; then
+        echo "no mount namespace ($(head -n 1 "$checkDir/bwrap.log")): the check's processes" \
+            "have a home of their own, but what they write into ${homes[*]} by its full path" \
+            "or through the password database goes unseen"
+        homes=()
+    fi
+    [ ${#homes[@]} -gt 0 ] || namespace=()
+    export HOME=$privateHome XDG_CONFIG_HOME=$privateHome/.config \
+        XDG_DATA_HOME=$privateHome/.local/share XDG_STATE_HOME=$privateHome/.local/state
+    # Caches (Mesa's shaders, openbox's log, fontconfig's) go here.
+    export XDG_CACHE_HOME=$checkDir/cache
+    exec "${namespace[@]}" dbus-run-session -- "$PWD/scripts/test-windows.sh" --under-wine "${homes[@]}"
+}
+
+# Fails if the check's processes left a file in their home: one that a run of
+# theirs would have left in the user's home, or, in the mount namespace, one
+# they wrote into it by any path. (The folders bwrap made there, to bind the
+# project's folder in, are folders only.)
+checkPrivateHome() {
+    local written home="their home, $privateHome"
+    [ ${#seenHomes[@]} -eq 0 ] || home="the user's home (${seenHomes[*]}), which was $privateHome to them"
+    written=$(cd "$privateHome" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
     if [ -n "$written" ]; then
-        echo "the check wrote into the user's home:" >&2
+        echo "the check's processes wrote into $home:" >&2
         head -n 20 <<<"$written" >&2
         return 1
     fi
-    echo "nothing new in ${homes[*]}"
+    echo "the check's processes wrote nothing into $home"
+}
+
+# Stages 2 to 5, in the environment runUnderWine makes.
+underWine() {
+    export WINEPREFIX=$wineprefix WINEARCH=win64
+    # Wine's own diagnostics off, so that standard error carries only what the
+    # program writes there.
+    export WINEDEBUG=-all
+    # No Mono or Gecko (the prefix would offer to download them), and no
+    # winemenubuilder, which would copy the prefix's Start menu into the
+    # user's desktop menus.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    trap cleanUp EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    step startDesktop
+    step bootPrefix
+    step testsUnderWine
+    step quitOnBareServer
+    step checkZip
+    step waitThroughStart
+    step installSilently
+    step openStartMenuEntry
+    step openFinishPageCommand
+    step checkExeAsWindowsReadsIt
+    step saveUsersFile "$defaultFolder"
+    step installSilently "$otherFolder"
+    step usersFileKept "$defaultFolder"
+    step openStartMenuEntry
+    step saveUsersFile "$otherFolder"
+    step installSilently "$otherFolder"
+    step usersFileKept "$otherFolder"
+    step openStartMenuEntry
+    step uninstallSilently
+    step usersFileKept "$otherFolder"
+    step removeUsersFiles
+    cleanUp
+    step checkPrivateHome
+    echo "Windows build checked under Wine: $(wine --version)"
+}
+
+cleanUp() {
+    # wineserver -k ends every Wine process of this prefix, and only those.
+    [ ! -d "$WINEPREFIX" ] || wineserver -k 2>/dev/null || true
+    stopXvfb
 }
 
 # -------------------------------------------------------------------------------
 
+case ${1:-} in
+"") ;;
+--under-wine)
+    shift
+    # The user's homes the private home stands in for, in a mount namespace.
+    seenHomes=("$@")
+    underWine
+    exit
+    ;;
+*)
+    echo "usage: $0" >&2
+    exit 2
+    ;;
+esac
+# In a clone, the commit built here, which the second build takes: fixed
+# now, so that a commit made while the check runs does not change it.
+[ ! -e .git ] || builtCommit=$(git rev-parse HEAD)
+step buildAsUser .
+step buildAgainElsewhere
+step buildProgramTests
 echo "Wine: $(wine --version)"
-# The commit both builds are made from, and their time stamps: fixed here, so
-# that a commit made while the check runs changes neither.
-builtCommit=$(git rev-parse HEAD)
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$builtCommit")}
-export SOURCE_DATE_EPOCH
-step scripts/build-windows.sh
-step buildAgainFromClone
-step startDesktop
-step bootPrefix
-step testsUnderWine
-step checkZip
-step waitThroughStart
-step checkWindowIcon "$(echo "$checkDir"/zip/*/scooter-viewer.exe)"
-step installSilently
-step openStartMenuEntry
-step openFinishPageCommand
-step checkExeAsWindowsReadsIt
-step installSilently "$otherFolder"
-step openStartMenuEntry
-step installSilently "$otherFolder"
-step openStartMenuEntry
-step uninstallSilently
-wineserver -k 2>/dev/null || true
-stopXvfb
-step checkHomeUntouched
-echo "Windows build checked under Wine: $(wine --version)"
+runUnderWine

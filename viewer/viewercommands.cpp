@@ -2,20 +2,17 @@
 
 #include "vehicleviewer.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include <cmath>
-#include <cstdlib>
+
+#include "platform.h"
 
 void VehicleViewer::keyPressed(unsigned char key) {
     switch (key) {
     case 27:
     case 'q':
-        // GLUT lets go of the window, and so of its GL context, first, as it
-        // does when the window is closed: a GL driver whose context is still
-        // alive when the process exits may crash in its own teardown.
-        glutExit();
-        std::exit(0);
+        quitProgram();
     case ' ':
         spin = !spin;
         break;

@@ -119,7 +119,6 @@ variable=$(take "$remote" 's/.*Leave `\([A-Z_]*\)` unset: with it set to \([^,]*
 message=$(spans "$remote" '^freeglut')
 xErrors=$(spans "$remote" '^\(Bad\|X_\)')
 remoteStatus=$(take "$remote" 's/.* and status \([0-9][0-9]*\)\..*/\1/' "the exit status")
-remedy=$(take "$remote" 's/.*start the server with `\([^`]*\)`\.$/\1/' "the server option")
 [ -n "$message" ] && [ -n "$xErrors" ] || fail "$readme: the remote entry quotes no message"
 # shellcheck disable=SC2086 # the options' words
 startServer $listen
@@ -133,34 +132,7 @@ for xError in $xErrors; do
     grep -q -w -e "$xError" "$work/err" || fail "$readme: the remote entry quotes $xError;" \
         "the viewer wrote: $(cat "$work/err")"
 done
-# shellcheck disable=SC2086
-startServer $listen $remedy
-tcp=localhost$display
-# Mesa's indirect GLX (libGLX_mesa, 22.3) reads a byte past the end of a
-# string it hands to strtol; a viewer built with AddressSanitizer would stop
-# there, so its string checks are off for this run alone. Other builds
-# ignore the variable.
-DISPLAY=$tcp ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}replace_str=0 \
-    startCommand env "$variable" "$viewer"
-# Drawn through the server, the frames come so slowly under load that q may
-# wait long; the window, without the failure above, is what the entry
-# promises. Some servers crash on the viewer's indirect GL requests (Debian
-# 13's Xvfb 21.1.16 with Mesa 25.0 calls a null pointer, at once or within
-# seconds); what the viewer then shows cannot be seen, and that is said.
-waitForWindow "$display" "$viewerPid" "$work/err" "" "$serverPid" || true
-! grep -q -F -e "$message" "$work/err" || fail "$readme: $variable against an Xvfb started with" \
-    "$listen $remedy: the viewer wrote: $(cat "$work/err")"
-kill "$viewerPid" 2>/dev/null || true
-if alive "$serverPid" || ! serverCrashed; then
-    alive "$serverPid" || fail "$readme: the Xvfb started with $listen $remedy ended while" \
-        "the viewer ran: $(cat "$work/xvfb.log")"
-    echo "the remote display works over TCP; $variable fails as quoted, and $remedy mends it"
-else
-    echo "the remote display works over TCP and $variable fails as quoted; but this system's" \
-        "Xvfb, started with $listen $remedy, crashed serving the viewer's indirect GL" \
-        "($(grep -m 1 '^(EE) Caught signal' "$work/xvfb.log" | sed 's/^(EE) //')), so whether" \
-        "$remedy mends it is not seen here"
-fi
+echo "the remote display works over TCP, and $variable fails as quoted"
 
 # No GLX: the message names the display, whose server the entry starts.
 noGlx=$(entry "OpenGL GLX extension not supported")

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "driver/viewerdriver.h"
 #include "facts/viewerfacts.h"
 #include "facts/windowprojection.h"
+#include "picture/icon.h"
 #include "picture/probes.h"
 #include "target/target.h"
 
@@ -20,6 +25,32 @@ TEST(ViewerWindow, IsTitledAnd400By400WithTheProgramsClass) {
     EXPECT_EQ(geometry.width, viewerSize);
     EXPECT_EQ(geometry.height, viewerSize);
     EXPECT_TRUE(viewer.x.doubleBuffered(viewer.window)) << "frames are presented whole";
+}
+
+// What a desktop shows for the window in its title bar and task list, and
+// how it finds the window's process.
+TEST(ViewerWindow, CarriesTheProgramsIconAndItsProcess) {
+    ViewerDriver viewer;
+    const std::vector<IconImage> shown =
+        iconImagesOfProperty(viewer.x.windowCardinals(viewer.window, "_NET_WM_ICON"));
+    ASSERT_FALSE(shown.empty()) << "the window has no icon (_NET_WM_ICON)";
+    const std::vector<IconImage> artwork = iconImagesOfIcoFile(ICO_PATH);
+    for (const IconImage& image : shown) {
+        const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+        const auto same = std::find_if(artwork.begin(), artwork.end(), [&](const IconImage& icon) {
+            return icon.width == image.width && icon.height == image.height;
+        });
+        if (same == artwork.end()) {
+            ADD_FAILURE() << "the window's " << size << " icon is none of " << ICO_PATH
+                          << "'s sizes";
+        } else {
+            EXPECT_EQ(firstDifference(image, *same), "")
+                << "the window's " << size << " icon against " << ICO_PATH << "'s";
+        }
+    }
+    EXPECT_EQ(viewer.x.windowCardinals(viewer.window, "_NET_WM_PID"),
+              std::vector<unsigned long>{static_cast<unsigned long>(viewer.process.pid())})
+        << "the window's _NET_WM_PID, against the viewer's process";
 }
 
 struct Probe {

@@ -1,7 +1,7 @@
 # Configure with one of the tests' requirements missing: it must fail naming
 # what is missing and the Debian package that brings it, that package must be
-# the one that brings the file this build found, and the way on the message
-# names must configure.
+# the one that brings the file configure finds when nothing is hidden, and
+# the way on the message names must configure.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSCRATCH_DIR=... -P requirements.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/scratchconfigure.cmake)
@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/scratchconfigure.cmake)
 # needed by (the viewer needs X11, GLX and libOpenGL itself, and its
 # libglu1-mesa-dev brings libOpenGL, so only the program tests' build gets as
 # far as naming them), what the message calls it, its package,
-# the file of it this build found, and the setting that builds without it.
+# the file of it that configure finds, and the setting that builds without it.
 set(requirements
     "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON|full|GoogleTest|libgtest-dev|GTest_DIR:GTestConfig.cmake|-DBUILD_TESTING=OFF"
     "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON|full|Google Benchmark, for the frame benchmark (BUILD_BENCHMARKS)|libbenchmark-dev|benchmark_DIR:benchmarkConfig.cmake|-DBUILD_BENCHMARKS=OFF"
@@ -21,6 +21,13 @@ set(requirements
     "-DOPENGL_opengl_LIBRARY=IGNORE|programtests|libOpenGL, without which CMake makes no target OpenGL::GLX|libopengl-dev|OPENGL_opengl_LIBRARY|"
     "-DX11_X11_LIB=IGNORE|programtests|Xlib|libx11-dev|X11_X11_LIB|"
     "-DOPENGL_glx_LIBRARY=IGNORE|programtests|GLX (libGLX and GL/glx.h), for the target OpenGL::GLX|libglx-dev|OPENGL_glx_LIBRARY|")
+
+# What configure finds when nothing is hidden, the benchmark's library
+# included, which this build may not have looked for.
+scratchConfigure(reference status output -DBUILD_BENCHMARKS=ON)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "configure with nothing hidden failed:\n${output}")
+endif()
 
 set(failures "")
 foreach(requirement ${requirements})
@@ -46,11 +53,11 @@ foreach(requirement ${requirements})
                                "\"${what}: Debian package ${package}\"; it wrote:\n${output}\n")
     endif()
 
-    # The package brings what this build found.
+    # The package brings what configure found.
     string(REPLACE ":" ";" found "${found}")
     list(GET found 0 variable)
-    load_cache(${BUILD_DIR} READ_WITH_PREFIX this. ${variable})
-    set(file "${this.${variable}}")
+    load_cache(${SCRATCH_DIR}/reference READ_WITH_PREFIX found. ${variable})
+    set(file "${found.${variable}}")
     list(LENGTH found parts)
     if(parts EQUAL 2)
         list(GET found 1 name)

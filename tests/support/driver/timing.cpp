@@ -22,7 +22,9 @@ double timeFactor() {
     return factor;
 }
 
-Timing scaledBy(double factor) {
+} // namespace
+
+Timing timingScaledBy(double factor) {
     const auto scaled = [factor](std::chrono::milliseconds deadline) {
         return std::chrono::milliseconds(static_cast<long>(deadline.count() * factor));
     };
@@ -35,6 +37,7 @@ Timing scaledBy(double factor) {
         .still = scaled(seconds(20)),
         .output = scaled(seconds(5)),
         .exit = scaled(seconds(5)),
+        .quit = scaled(seconds(1)),
         .placement = scaled(seconds(5)),
         .focus = scaled(seconds(10)),
         .catchUp = scaled(seconds(100)),
@@ -42,10 +45,8 @@ Timing scaledBy(double factor) {
     };
 }
 
-} // namespace
-
 const Timing& timing() {
-    static const Timing deadlines = scaledBy(timeFactor());
+    static const Timing deadlines = timingScaledBy(timeFactor());
     return deadlines;
 }
 

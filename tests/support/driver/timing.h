@@ -24,6 +24,10 @@ struct Timing {
     // For lines of standard output, and for the exit.
     std::chrono::milliseconds output;
     std::chrono::milliseconds exit;
+    // For the viewer to end after a quit key, which ends it at once: a fifth
+    // of the exit's, so that a quit that waits for anything first (a window
+    // manager's answer, say) misses it.
+    std::chrono::milliseconds quit;
     // For a window to be placed or resized, and to get the keyboard focus.
     std::chrono::milliseconds placement;
     std::chrono::milliseconds focus;
@@ -37,5 +41,7 @@ struct Timing {
 // The deadlines for this run; throws if TEST_TIME_FACTOR is not a positive
 // number.
 const Timing& timing();
+// The deadlines for a machine of the time factor given.
+Timing timingScaledBy(double factor);
 
 } // namespace testsupport

@@ -48,6 +48,9 @@ class ViewerProcess {
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = timing().exit);
     bool running();
     std::string howItEnded() const;
+    pid_t pid() const {
+        return pid_;
+    }
 
   private:
     // With ownDisplay false, DISPLAY is `display` (unset when null) and the

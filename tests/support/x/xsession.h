@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "picture/picture.h"
 
@@ -70,6 +71,9 @@ class XSession {
     std::string windowTitle(Window window);
     // The window's WM_CLASS as "instance/class"; empty when it has none.
     std::string windowClass(Window window);
+    // The numbers of one of the window's CARDINAL properties, such as
+    // _NET_WM_PID (properties.cpp); empty when it has none.
+    std::vector<unsigned long> windowCardinals(Window window, const std::string& property);
     // Whether the window's GLX visual has a back buffer to swap.
     bool doubleBuffered(Window window);
     // All zero when the window has gone.
