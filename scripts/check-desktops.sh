@@ -41,8 +41,9 @@ configureAndBuild default
 # as an X11 window manager and compositor, not a Wayland one; kwin and xfwm4
 # composite too, as they do by default.
 windowManager() { # DESKTOP
+    local settings=$PWD/scripts/openbox-rc.xml # put in single quotes for sh, whatever it holds
     case $1 in
-    openbox) echo "openbox --sm-disable --config-file $(printf '%q' "$PWD/scripts/openbox-rc.xml")" ;;
+    openbox) echo "openbox --sm-disable --config-file '${settings//\'/\'\\\'\'}'" ;;
     mutter) echo "mutter --x11 --replace" ;;
     kwin) echo "kwin_x11" ;;
     xfwm4) echo "xfwm4" ;;
