@@ -65,9 +65,10 @@ runUnder() { # DESKTOP
     local home=$PWD/build/default/desktops/$1
     rm -rf "$home"
     mkdir -p "$home"
+    # The session bus, and the services it starts, have the same folders.
     # shellcheck disable=SC2046 # the session bus's command, or none
-    $(sessionBus "$1") env XVFB_WINDOW_MANAGER="$(windowManager "$1")" \
-        XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+        XVFB_WINDOW_MANAGER="$(windowManager "$1")" $(sessionBus "$1") \
         ctest --preset default "${tests[@]}"
 }
 
