@@ -193,7 +193,8 @@ Geometry Desktop::waitUntilAt(Window window, int left, int top,
     }
     throw std::runtime_error("the window was put at (" + std::to_string(left) + ", " +
                              std::to_string(top) + "), but it is at (" + std::to_string(at.x) +
-                             ", " + std::to_string(at.y) + "), its corners counted at " + seen);
+                             ", " + std::to_string(at.y) + "): the corners that count, its own " +
+                             "and its frame's, are at " + seen);
 }
 
 bool Desktop::hasFocus(Window window) {
