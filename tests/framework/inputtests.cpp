@@ -19,9 +19,11 @@ class RealInputTest : public testing::Test {
   protected:
     void SetUp() override {
         ensureTestWindow();
+        // First: placing the window lets GLUT draw it, through the
+        // application, and an earlier test's has gone.
+        application = std::make_unique<RecordingApplication>();
         onScreen = placeTestWindowOnScreen(x, *desktop);
         ASSERT_NE(onScreen.window, 0u);
-        application = std::make_unique<RecordingApplication>();
     }
 
     // Moves the pointer to the window's pixel (px, py), counted from the top
