@@ -18,12 +18,9 @@ class BareDesktop : public Desktop {
     Geometry place(Window window, int left, int top, std::chrono::milliseconds deadline) override {
         const auto end = std::chrono::steady_clock::now() + deadline;
         x_.moveWindow(window, left, top);
-        return waitUntilAt(
-            window, left, top,
-            [](const Geometry& at) {
-                return std::vector<Corner>{{at.x, at.y}};
-            },
-            end);
+        // The window itself goes where it is put.
+        const auto itself = [](const Geometry& at) { return std::vector<Corner>{{at.x, at.y}}; };
+        return waitUntilAt(window, left, top, itself, end);
     }
 
     void focus(Window window, std::chrono::milliseconds) override {
