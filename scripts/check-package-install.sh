@@ -1,15 +1,51 @@
-# The package check's third stage: the package $package installed with
-# apt-get, and the installed viewer used as a user of a desktop uses it:
-# through its desktop entry, and opened and quit. Sourced by
-# scripts/check-package.sh, whose clean-up removes the package again.
+# The package check's third stage: the package $package installed with the
+# README's command, and the installed viewer used as a user of a desktop uses
+# it: through its desktop entry, and opened and quit. Sourced by
+# scripts/check-package.sh, whose clean-up removes the package again with the
+# README's command for that.
+
+# The README's commands that install and remove the package: its code line
+# that installs the built package, and its code span that removes it.
+readmePackageCommands() {
+    local section
+    section=$(awk '/^#/ { inside = ($0 == "### On Debian, as a package"); next } inside' README.md)
+    readmeInstall=$(sed -n 's/^    //p' <<<"$section" | grep -m 1 -E '^sudo apt-get install ' || true)
+    readmeRemove=$(grep -o '`[^`]*`' <<<"$section" | tr -d '`' |
+        grep -m 1 -E '^sudo apt-get remove ' || true)
+    [ -n "$readmeInstall" ] && [ -n "$readmeRemove" ] || {
+        echo "README.md gives no \"sudo apt-get install ...\" and \"sudo apt-get remove ...\"" \
+            "under \"### On Debian, as a package\"" >&2
+        return 1
+    }
+}
+
+packageInstalled() {
+    dpkg-query -W -f='${Status}' scooter-viewer 2>/dev/null | grep -q 'ok installed'
+}
+
+# Runs a README command as written, in the project's folder, answering yes
+# where apt-get asks, with no terminal to ask through. Root with no sudo (a
+# container's) runs it without the word sudo, the nearest it can.
+runAsWritten() { # COMMAND
+    local command=$1
+    if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then
+        command=${command#sudo }
+        echo "(no sudo here: run as root as \"$command\")"
+    fi
+    DEBIAN_FRONTEND=noninteractive bash -c "$command" <<<"Y"
+}
 
 installWithDesktopEntry() {
-    if dpkg-query -W -f='${Status}' scooter-viewer 2>/dev/null | grep -q 'ok installed'; then
+    if packageInstalled; then
         echo "scooter-viewer is installed already; remove it first, so that it is left as found" >&2
         return 1
     fi
+    readmePackageCommands
+    [ "$(echo ./build/package/scooter-viewer_*.deb)" = "./$package" ] ||
+        { echo "build/package holds other packages than $package" >&2; return 1; }
     installedHere=true
-    asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$package" >/dev/null
+    runAsWritten "$readmeInstall" || { echo "the README's \"$readmeInstall\" failed" >&2; return 1; }
+    echo "installed with the README's \"$readmeInstall\""
     local page
     page=$(MANWIDTH=80 man -P cat scooter-viewer 2>&1)
     [[ $page == *"interactive 3D viewer of an animated kick scooter"* ]] ||

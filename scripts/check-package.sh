@@ -6,11 +6,12 @@
 # - lint (scripts/check-package-lint.sh): lintian, hardening-check, the manual
 #   page and the AppStream metainfo;
 # - install and desktop entry (scripts/check-package-install.sh): installed
-#   with apt-get, the installed viewer started through its desktop entry as a
+#   with the README's command, the installed viewer started through its desktop entry as a
 #   desktop starts it, its window class and icon checked against the entry,
 #   then opened again and quit with q;
 # - the program tests against the installed viewer.
-# The package is removed again: the machine is left as it was found. One run
+# The package is removed again with the README's command (and on any failure
+# by the check itself): the machine is left as it was found. One run
 # at a time on a machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,11 +45,22 @@ installedHere=false
 cleanUp() {
     stopXvfb # which ends a viewer still open on it
     rm -rf "$work"
-    if $installedHere; then
+    if $installedHere && packageInstalled; then
         asRoot env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq scooter-viewer >/dev/null
     fi
 }
 trap cleanUp EXIT
+
+# The README's command that removes the package, which must take it away.
+removeAsReadme() {
+    runAsWritten "$readmeRemove" || true
+    if packageInstalled; then
+        echo "the README's \"$readmeRemove\" did not remove the package" >&2
+        return 1
+    fi
+    installedHere=false
+    echo "removed with the README's \"$readmeRemove\""
+}
 
 # The program tests, built alone, against the installed viewer, as a
 # distribution tests it.
@@ -62,3 +74,4 @@ step buildAndReproduce
 step lint
 step installWithDesktopEntry
 step programTests
+step removeAsReadme

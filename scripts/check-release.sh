@@ -6,7 +6,8 @@
 #   read from the README, so that a wrong command there fails here;
 # - checks that every member sits in scooter-viewer-X.Y.Z/ with the mode the
 #   commit's tree gives it (no group or other write);
-# - runs the README's test command there (the whole suite);
+# - runs the README's test command there (the whole suite), and its commands
+#   that install from source, undo that, and build as a packager does;
 # - builds a plain Debian package from it (dh with CMake, the tests on) as a
 #   user made for the purpose and removed again, and fails if the build left
 #   anything in that user's home, where Mesa's shader cache would go.
@@ -282,9 +283,59 @@ runReadmeTests() {
     (cd "$source" && eval "$testCommand")
 }
 
+# The README's "From source" commands, in the unpacked folder, as a user whose
+# home is a new folder: the install into ~/.local, whose viewer must open and
+# quit, and the command that undoes it, after which no file of it is left;
+# then the packager's build, in a new copy, whose viewer must open and quit.
+installFromSourceAsReadme() {
+    local section lines
+    section=$(awk '/^#/ { inside = ($0 == "### From source"); next } inside' "$source/README.md")
+    lines=$(sed -n 's/^    //p' <<<"$section")
+    local configure build install undo packagerConfigure packagerBuild
+    configure=$(readmeCommand "command that configures the install" '^cmake --preset viewer ' "$lines")
+    build=$(readmeCommand "command that builds it" '^cmake --build --preset viewer$' "$lines")
+    install=$(readmeCommand "command that installs it" '^cmake --install build/viewer$' "$lines")
+    undo=$(readmeCommand "command that undoes the install" 'install_manifest\.txt$' \
+        "$(grep -o '`[^`]*`' <<<"$section" | tr -d '`')")
+    packagerConfigure=$(readmeCommand "packager's configure command" '^cmake -S \. -B build ' "$lines")
+    packagerBuild=$(readmeCommand "packager's build command" '^cmake --build build$' "$lines")
+    local home=$work/from-source-home
+    mkdir "$home"
+    (cd "$source" && export HOME=$home && eval "$configure" && eval "$build" &&
+        eval "$install") >"$work/from-source.log" 2>&1 ||
+        { tail -n 30 "$work/from-source.log"; echo "the README's install from source failed" >&2; return 1; }
+    startXvfb
+    openAndQuit "$home/.local/bin/scooter-viewer" ||
+        { stopXvfb; echo "the viewer installed from source did not open and quit" >&2; return 1; }
+    echo "installed from source as the README says: $(cd "$home" && find . -type f | wc -l) files" \
+        "in ~/.local; its viewer opened and quit on q"
+    (cd "$source" && export HOME=$home && eval "$undo") >"$work/undo.log" 2>&1 ||
+        { stopXvfb; cat "$work/undo.log"; echo "the README's \"$undo\" failed" >&2; return 1; }
+    local left
+    left=$(cd "$home" && find . ! -type d)
+    if [ -n "$left" ]; then
+        stopXvfb
+        echo "after the README's \"$undo\", files of the install are left:" $left >&2
+        return 1
+    fi
+    echo "\"$undo\" left none of its files"
+    # A packager starts from the tarball, not from a folder a user built in
+    # (whose build/viewer is the viewer preset's).
+    mkdir "$work/packager"
+    tar -xzf "$tarball" -C "$work/packager"
+    (cd "$work/packager/$name" && eval "$packagerConfigure" && eval "$packagerBuild") \
+        >"$work/packager.log" 2>&1 ||
+        { stopXvfb; tail -n 30 "$work/packager.log"; echo "the README's packager's build failed" >&2; return 1; }
+    openAndQuit "$work/packager/$name/build/viewer/scooter-viewer" ||
+        { stopXvfb; echo "the packager's build of the viewer did not open and quit" >&2; return 1; }
+    stopXvfb
+    echo "the packager's build, \"$packagerConfigure\" then \"$packagerBuild\", opened and quit"
+}
+
 step makeTarball
 step readReadme
 step checkMembers
 step unpackAsReadme
 step runReadmeTests
+step installFromSourceAsReadme
 step buildDebianPackage
