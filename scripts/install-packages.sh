@@ -20,6 +20,8 @@
 #                                tests run under (scripts/check-desktops.sh): openbox,
 #                                mutter, kwin (with its Breeze title bars) and xfwm4,
 #                                and the session bus they are started on
+#   install-packages.sh gnome    the tests', with GNOME on Wayland as check-gnome.sh runs it:
+#                                mutter, Xwayland, a session bus and bwrap
 set -euo pipefail
 
 viewer=(g++ make cmake freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
@@ -47,8 +49,9 @@ windows)
 desktops)
     wanted=("${tests[@]}" openbox mutter kwin-x11 kwin-style-breeze xfwm4 dbus-daemon)
     ;;
+gnome) wanted=("${tests[@]}" mutter xwayland dbus-daemon bubblewrap) ;;
 *)
-    echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows|desktops" >&2
+    echo "usage: $0 viewer|tests|clang|bench|release|format|package|pictures|chroot|windows|desktops|gnome" >&2
     exit 2
     ;;
 esac
