@@ -22,8 +22,8 @@ differ() { # WHAT METAINFO-SAYS PACKAGE-SAYS WHERE
     fi
 }
 
-set -- "$source"/packaging/*.metainfo.xml
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "packaging/ holds no single metainfo file" >&2; exit 1; }
+set -- "$build"/packaging/*.metainfo.xml
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "$build/packaging/ holds no single metainfo file" >&2; exit 1; }
 metainfo=$1
 # The text of the first element TAG (one line), entities decoded.
 element() {

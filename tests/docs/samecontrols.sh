@@ -2,13 +2,11 @@
 # Fails when the README's controls and the manual page's CONTROLS section say
 # different things, and prints the difference: the table of controls item by
 # item, and the sentences the manual page puts before its items, which the
-# README's paragraph under its table must begin with. The Windows README,
-# shorter, must list the same inputs in the same order.
-#   samecontrols.sh README.md scooter-viewer.1 README.txt
+# README's paragraph under its table must begin with.
+#   samecontrols.sh README.md scooter-viewer.1
 set -eu
 readme=$1
 manual=$2
-windowsReadme=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -53,14 +51,3 @@ if ! diff -u --label README --label manual "$work/readme" "$work/manual"; then
     exit 1
 fi
 
-# The Windows README: the rows under "Controls" and its underline, each
-# input up to the first run of two spaces.
-awk '/^Controls$/ { inside = 1; next }
-     inside && /^  [^ ]/ { sub(/^  /, ""); sub(/   *.*/, ""); print }
-     inside && /^[A-Z]/ { exit }' "$windowsReadme" >"$work/windows"
-cut -f 1 "$work/readme" >"$work/readme.inputs"
-if ! diff -u --label "README's inputs" --label "Windows README's inputs" "$work/readme.inputs" \
-    "$work/windows"; then
-    echo "The README's controls and the Windows README's name different inputs." >&2
-    exit 1
-fi

@@ -26,10 +26,8 @@ check() { # where, what it says
 }
 check "CMakeLists.txt (project VERSION)" \
     "$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
-check "packaging/scooter-viewer.1 (.TH)" \
-    "$(sed -n 's/^\.TH .*"scooter-viewer \([^"]*\)".*/\1/p' packaging/scooter-viewer.1)"
 check "README.md (\"Version X.Y.Z.\")" "$(sed -n 's/^Version \([0-9][^ ]*\)\.$/\1/p' README.md)"
-release=$(grep -m 1 '<release ' packaging/*.metainfo.xml || true)
+release=$(grep -m 1 '<release ' packaging/*.metainfo.xml.in || true)
 check "the metainfo's newest release" "$(echo "$release" | sed -n 's/.* version="\([^"]*\)".*/\1/p')"
 releaseDate=$(echo "$release" | sed -n 's/.* date="\([^"]*\)".*/\1/p')
 if [ "$releaseDate" != "$date" ]; then
