@@ -1,12 +1,12 @@
 #!/bin/sh
-# Fails unless every place that states the version states the same one as the
-# newest entry of CHANGELOG.md: the CMake project (and so the package built
-# from it), the manual page, the README and the AppStream metainfo, whose
-# newest release must carry the changelog entry's date too. Prints the
-# version when they agree.
-#   sameversion.sh SOURCE-FOLDER
+# Fails unless the project's version (CMakeLists.txt, from which the package,
+# the manual page, the Windows README and the tests' facts take it) is that of
+# the newest entry of CHANGELOG.md, and the AppStream metainfo's newest
+# release is that entry, its date too. Prints the version when they agree.
+#   sameversion.sh SOURCE-FOLDER PROJECT-VERSION
 set -eu
 cd "$1"
+version=$2
 
 # The first entry with a version number; "## [Unreleased]" has none.
 entry=$(grep -m 1 -E '^## \[[0-9]+\.[0-9]+\.[0-9]+\] - [0-9]{4}-[0-9]{2}-[0-9]{2}$' CHANGELOG.md || true)
@@ -14,25 +14,21 @@ if [ -z "$entry" ]; then
     echo "CHANGELOG.md: no entry \"## [X.Y.Z] - YYYY-MM-DD\"" >&2
     exit 1
 fi
-version=$(echo "$entry" | sed 's/^## \[\([^]]*\)\].*/\1/')
 date=${entry##* }
 
 failed=0
-check() { # where, what it says
-    if [ "$2" != "$version" ]; then
-        echo "$1 says ${2:-nothing}, CHANGELOG.md's newest entry $version" >&2
-        failed=1
-    fi
-}
-check "CMakeLists.txt (project VERSION)" \
-    "$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
-check "README.md (\"Version X.Y.Z.\")" "$(sed -n 's/^Version \([0-9][^ ]*\)\.$/\1/p' README.md)"
-release=$(grep -m 1 '<release ' packaging/*.metainfo.xml.in || true)
-check "the metainfo's newest release" "$(echo "$release" | sed -n 's/.* version="\([^"]*\)".*/\1/p')"
-releaseDate=$(echo "$release" | sed -n 's/.* date="\([^"]*\)".*/\1/p')
-if [ "$releaseDate" != "$date" ]; then
-    echo "the metainfo's newest release is dated ${releaseDate:-nothing}, CHANGELOG.md's $date" >&2
+if [ "$entry" != "## [$version] - $date" ]; then
+    echo "CHANGELOG.md's newest entry is \"$entry\"; the project (CMakeLists.txt) is $version" >&2
     failed=1
 fi
+release=$(grep -m 1 '<release ' packaging/*.metainfo.xml.in || true)
+case "$release" in
+*"<release version=\"$version\" date=\"$date\""*) ;;
+*)
+    echo "the metainfo's newest release is \"${release#"${release%%[! ]*}"}\"; it should be" \
+        "version $version (CMakeLists.txt) of $date (CHANGELOG.md's newest entry)" >&2
+    failed=1
+    ;;
+esac
 [ $failed -eq 0 ] || exit 1
 echo "$version"
