@@ -8,10 +8,18 @@ set(factTitle "Velmora, Ivo Tarquel, 318466")
 set(factSize 400)
 set(factTracePrefix "Dragging the line: ")
 
+# Exit statuses: a quit (q, Esc, the close button); no window, or the window
+# gone; and, after a signal, 128 + its number as a shell reports it.
+set(factStatusQuit 0)
+set(factStatusNoWindow 1)
+set(factSignalStatuses "TERM" 143 "INT" 130)
+
 # The documents' trace example: a drag one pixel to the right, then one pixel
 # up (each step "dx dy" in X's pixels, y down), and the lines it writes.
 set(factTraceExampleSteps "1 0" "0 -1")
 set(factTraceExampleLines "Dragging the line: 0.00980392/0" "Dragging the line: 0/0.00970874")
+# How the documents name that drag, beside its lines.
+set(factTraceExampleDrag "one pixel to the right, then one pixel up")
 
 # The controls, an input and what it does, pair after pair.
 set(factControls
@@ -26,16 +34,13 @@ set(factControls
     # (A semicolon in a list item is written "\;".)
     "c" "face culling on (back faces): filled, only the red reflector and the insides of the open tubes go, where they show\; in wireframe, every hidden edge"
     "n" "face culling off"
-    "q or Esc" "quits, with exit status 0")
+    "q or Esc" "quits, with exit status ${factStatusQuit}")
+# What the documents say beside the controls, a sentence an item.
+set(factControlsNote "Keys are case-sensitive: upper-case letters and other keys do nothing."
+    "The window's close button quits too, with exit status ${factStatusQuit}.")
 
 # Arguments: the one the documents name; it, and any other, is ignored.
 set(factIgnoredArgument "--help")
-
-# Exit statuses: a quit (q, Esc, the close button); no window, or the window
-# gone; and, after a signal, 128 + its number as a shell reports it.
-set(factStatusQuit 0)
-set(factStatusNoWindow 1)
-set(factSignalStatuses "TERM" 143 "INT" 130)
 
 # The messages, each as the viewer writes it. A display's name stands after
 # the display messages, quoted: the documents' examples use these names.

@@ -1,13 +1,12 @@
 #!/bin/sh
-# Fails unless what the AppStream metainfo says agrees with the package: its
-# list of controls with the README's table, row by row; and, with the build
-# installed into a scratch folder as a package would install it, its ID with
-# the installed metainfo file's name, its launchable with the installed
-# desktop entry (whose name, comment and command must be the metainfo's name,
-# summary and binary), its binary with the installed program, its licences
-# and developer with LICENSE, its first paragraph with the Debian package's
-# description, its releases with CHANGELOG.md's, and the input devices it
-# recommends with the controls.
+# Fails unless what the AppStream metainfo, as this build makes it, says
+# agrees with the package: with the build installed into a scratch folder as
+# a package would install it, its ID with the installed metainfo file's name,
+# its launchable with the installed desktop entry (whose name, comment and
+# command must be the metainfo's name, summary and binary), its binary with
+# the installed program, its licences and developer with LICENSE, its first
+# paragraph with the Debian package's description, its releases with
+# CHANGELOG.md's, and the input devices it recommends with its controls.
 #   metainfo.sh SOURCE-FOLDER BUILD-FOLDER
 set -eu
 source=$1
@@ -22,8 +21,8 @@ differ() { # WHAT METAINFO-SAYS PACKAGE-SAYS WHERE
     fi
 }
 
-set -- "$source"/packaging/*.metainfo.xml
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "packaging/ holds no single metainfo file" >&2; exit 1; }
+set -- "$build"/packaging/*.metainfo.xml
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "$build/packaging/ holds no single metainfo file" >&2; exit 1; }
 metainfo=$1
 # The text of the first element TAG (one line), entities decoded.
 element() {
@@ -34,26 +33,15 @@ attribute() { # TAG ATTRIBUTE
     sed -n "s|.*<$1 [^>]*$2=\"\([^\"]*\)\".*|\1|p" "$metainfo" | head -n 1
 }
 
-# Controls: "input: effect" items against the README's rows.
-awk '/^## / { inside = ($0 == "## Controls") }
-     inside && /^\| / && !/^\| input / && !/^\|--/' "$source/README.md" |
-    sed -e 's/^| *//' -e 's/ *|$//' -e 's/ *| */: /' -e 's/`//g' >"$work/readme"
-sed -n 's|^ *<li>\(.*\)</li> *$|\1|p' "$metainfo" | sed 's/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' \
-    >"$work/metainfo"
-[ -s "$work/readme" ] || { echo "no table of controls found in README.md" >&2; exit 1; }
-if ! diff -u --label "README.md's controls" --label "the metainfo's" "$work/readme" \
-    "$work/metainfo" >&2; then
-    echo "The metainfo's list of controls and the README's table differ." >&2
-    failed=1
-fi
-
-# Recommended input: a pointer for the drag rows, a keyboard for the keys.
+# Recommended input: a pointer for the drag items of its list of controls
+# (made from cmake/UserFacts.cmake), a keyboard for the keys.
+sed -n 's|^ *<li>\(.*\)</li> *$|\1|p' "$metainfo" >"$work/controls"
 recommended=$(sed -n 's|.*<control>\([^<]*\)</control>.*|\1|p' "$metainfo" | sort | paste -s -d ' ')
 needed=$({
-    grep -q 'mouse' "$work/readme" && echo pointing
-    grep -q -v 'mouse\|^drag' "$work/readme" && echo keyboard
+    grep -q 'mouse' "$work/controls" && echo pointing
+    grep -q -v 'mouse\|^drag' "$work/controls" && echo keyboard
 } | sort | paste -s -d ' ')
-differ "recommended controls" "$recommended" "$needed" "README.md's table of controls"
+differ "recommended controls" "$recommended" "$needed" "its list of controls"
 
 # The package as installed.
 root=$work/root
@@ -118,5 +106,5 @@ if ! diff -u --label "the metainfo's releases" --label "CHANGELOG.md's" "$work/r
 fi
 
 [ $failed -eq 0 ] || exit 1
-echo "ID $id, $launchable, binary $binary, $(element project_license), $(wc -l <"$work/releases") releases, $(wc -l <"$work/metainfo") controls"
-echo "the metainfo agrees with README.md, the install of $build, LICENSE and CHANGELOG.md"
+echo "ID $id, $launchable, binary $binary, $(element project_license), $(wc -l <"$work/releases") releases, $(wc -l <"$work/controls") controls"
+echo "the metainfo agrees with the install of $build, LICENSE and CHANGELOG.md"

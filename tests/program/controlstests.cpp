@@ -1,92 +1,61 @@
-// The controls as the README lists them (and, through docs.samecontrols, the
-// manual page), each with the test of this program that drives it on the
-// real viewer and checks that it does what the row says.
+// The controls as users are told them (cmake/UserFacts.cmake, through
+// facts/viewerfacts.h), each with the test of this program that drives it on
+// the real viewer and checks that it does what it is said to do.
+
+#include "facts/viewerfacts.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct DocumentedControl {
-    std::string input, effect;
-    const char* drivenBy; // the test, as GoogleTest names it
-};
-
-const DocumentedControl controls[] = {
+// Each control's input, with the test that drives it, as GoogleTest names it.
+const std::map<std::string, std::string> drivenBy = {
     {"drag left or right, any mouse button",
-     "turns the scene about the vertical axis, 20° per 102 pixels",
      "FrozenViewerTest.A102PixelDragRightTurnsTheScene20Degrees"},
-    {"drag up or down", "nothing (the drag is still traced)",
-     "FrozenViewerTest.AVerticalDragIsTracedButTurnsNothing"},
-    {"r", "stops or restarts the animation (wheels and steering)",
-     "KeyTest.RFreezesAndRestartsTheAnimation"},
-    {"space", "starts or stops a continuous spin of the scene, one degree a frame",
-     "KeyTest.SpaceSpinsTheSceneAndStopsIt"},
-    {"a", "hides or shows the axis lines", "KeyTest.ARemovesAndRestoresTheAxesAndNothingElse"},
-    {"l", "wireframe", "KeyTest.LDrawsWireframeAndFFillsAgain"},
-    {"f", "filled polygons", "KeyTest.LDrawsWireframeAndFFillsAgain"},
-    {"c",
-     "face culling on (back faces): filled, only the red reflector and the insides of the open "
-     "tubes go, where they show; in wireframe, every hidden edge",
-     "KeyTest.CCullsBackFacesAndNStopsCulling"},
-    {"n", "face culling off", "KeyTest.CCullsBackFacesAndNStopsCulling"},
-    {"q or Esc", "quits, with exit status 0", "Keys/QuitTest.EndsTheProgramWithStatusZero/q"},
+    {"drag up or down", "FrozenViewerTest.AVerticalDragIsTracedButTurnsNothing"},
+    {"r", "KeyTest.RFreezesAndRestartsTheAnimation"},
+    {"space", "KeyTest.SpaceSpinsTheSceneAndStopsIt"},
+    {"a", "KeyTest.ARemovesAndRestoresTheAxesAndNothingElse"},
+    {"l", "KeyTest.LDrawsWireframeAndFFillsAgain"},
+    {"f", "KeyTest.LDrawsWireframeAndFFillsAgain"},
+    {"c", "KeyTest.CCullsBackFacesAndNStopsCulling"},
+    {"n", "KeyTest.CCullsBackFacesAndNStopsCulling"},
+    {"q or Esc", "Keys/QuitTest.EndsTheProgramWithStatusZero/q"},
 };
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
-// The rows of the table under "## Controls", without its header and with
-// the backticks taken out.
-std::vector<std::pair<std::string, std::string>> readmeControls() {
-    std::ifstream readme(README_PATH);
-    std::vector<std::pair<std::string, std::string>> rows;
-    bool inside = false;
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind("## ", 0) == 0) {
-            inside = line == "## Controls";
-        } else if (inside && line.rfind("| ", 0) == 0 && line.rfind("| input ", 0) != 0) {
-            std::string plain;
-            for (char c : line) {
-                if (c != '`') {
-                    plain += c;
-                }
+bool isTestHere(const std::string& name) {
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            if (std::string(suite.name()) + "." + suite.GetTestInfo(t)->name() == name) {
+                return true;
             }
-            const size_t middle = plain.find(" | ", 1);
-            rows.push_back({trimmed(plain.substr(2, middle - 2)),
-                            trimmed(plain.substr(middle + 3, plain.size() - middle - 5))});
         }
     }
-    return rows;
-}
-
-TEST(DocumentedControls, TheReadmeListsExactlyThese) {
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (const DocumentedControl& control : controls) {
-        expected.push_back({control.input, control.effect});
-    }
-    EXPECT_EQ(readmeControls(), expected) << "in " << README_PATH;
+    return false;
 }
 
 TEST(DocumentedControls, EachIsDrivenOnTheRealProgramByATestHere) {
-    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    for (const DocumentedControl& control : controls) {
-        bool found = false;
-        for (int s = 0; s < unit.total_test_suite_count(); ++s) {
-            const testing::TestSuite& suite = *unit.GetTestSuite(s);
-            for (int t = 0; t < suite.total_test_count(); ++t) {
-                found = found || std::string(suite.name()) + "." + suite.GetTestInfo(t)->name() ==
-                                     control.drivenBy;
-            }
+    for (const testsupport::Control& control : testsupport::controls) {
+        const auto test = drivenBy.find(control.input);
+        if (test == drivenBy.end()) {
+            ADD_FAILURE() << control.input << " (" << control.effect
+                          << "): no test here is named as driving it";
+        } else {
+            EXPECT_TRUE(isTestHere(test->second)) << control.input << ": no test " << test->second;
         }
-        EXPECT_TRUE(found) << control.input << ": no test " << control.drivenBy;
+    }
+    for (const auto& [input, test] : drivenBy) {
+        bool told = false;
+        for (const testsupport::Control& control : testsupport::controls) {
+            told = told || input == control.input;
+        }
+        EXPECT_TRUE(told) << input << ", which " << test
+                          << " drives, is no control users are told of";
     }
 }
 
