@@ -15,7 +15,8 @@ source scripts/common.sh
 stepContext=$1
 shift
 
-plainCtest() { (cd build/asan && ctest); }
+# A plain ctest, with no preset, as many tests at once as the presets run.
+plainCtest() { (cd build/asan && CTEST_PARALLEL_LEVEL=4 ctest); }
 ctestIn() {
     local dir=$1
     shift
