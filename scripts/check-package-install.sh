@@ -8,15 +8,11 @@
 # that installs the built package, and its code span that removes it.
 readmePackageCommands() {
     local section
-    section=$(awk '/^#/ { inside = ($0 == "### On Debian, as a package"); next } inside' README.md)
-    readmeInstall=$(sed -n 's/^    //p' <<<"$section" | grep -m 1 -E '^sudo apt-get install ' || true)
-    readmeRemove=$(grep -o '`[^`]*`' <<<"$section" | tr -d '`' |
-        grep -m 1 -E '^sudo apt-get remove ' || true)
-    [ -n "$readmeInstall" ] && [ -n "$readmeRemove" ] || {
-        echo "README.md gives no \"sudo apt-get install ...\" and \"sudo apt-get remove ...\"" \
-            "under \"### On Debian, as a package\"" >&2
-        return 1
-    }
+    section=$(readmeSection "### On Debian, as a package")
+    readmeInstall=$(readmeCommand "command that installs the package" '^sudo apt-get install ' \
+        "$section") &&
+        readmeRemove=$(readmeCommand "command that removes the package" '^sudo apt-get remove ' \
+            "$section")
 }
 
 packageInstalled() {

@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+source scripts/readme.sh
 source scripts/check-package-build.sh
 source scripts/check-package-lint.sh
 source scripts/check-package-install.sh

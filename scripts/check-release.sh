@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+source scripts/readme.sh
 if [ ! -e .git ]; then
     echo "Not a git work tree: the release is made from a clone of one." >&2
     exit 1
@@ -73,18 +74,6 @@ cleanUp() {
 }
 trap cleanUp EXIT
 
-# Prints the first line of TEXT that PATTERN matches: the README's command
-# for WHAT; fails, saying so, if there is none.
-readmeCommand() { # WHAT PATTERN TEXT
-    local command
-    command=$(grep -m 1 -E "$2" <<<"$3" || true)
-    if [ -z "$command" ]; then
-        echo "README.md gives no $1 (looked for /$2/)" >&2
-        return 1
-    fi
-    echo "$command"
-}
-
 # The tarball as make-release.sh makes it, from a clone of this commit: a
 # release is cut from a clean tree. Tags are left behind, as they have no part
 # in the tarball.
@@ -104,14 +93,13 @@ makeTarball() {
 # sha256sum -c), its code spans one a line; and its test command, the first
 # code line that runs scripts/run-tests.sh as it is.
 readReadme() {
-    local paragraph spans
+    local paragraph
     paragraph=$(awk 'BEGIN { RS = "" } /sha256sum -c/ { gsub(/\n/, " "); print; exit }' \
         "$work/clone/README.md")
-    spans=$(grep -o '`[^`]*`' <<<"$paragraph" | tr -d '`' || true)
-    sumCommand=$(readmeCommand "command that checks the tarball's sum" '^sha256sum -c ' "$spans")
-    unpackCommand=$(readmeCommand "command that unpacks the tarball" '^tar x' "$spans")
+    sumCommand=$(readmeCommand "command that checks the tarball's sum" '^sha256sum -c ' "$paragraph")
+    unpackCommand=$(readmeCommand "command that unpacks the tarball" '^tar x' "$paragraph")
     testCommand=$(readmeCommand "test command" '^scripts/run-tests\.sh$' \
-        "$(sed -n 's/^    //p' "$work/clone/README.md")")
+        "$(sed -n '/^    /p' "$work/clone/README.md")")
     echo "README.md: $sumCommand, then $unpackCommand; tests: $testCommand"
 }
 
@@ -288,17 +276,15 @@ runReadmeTests() {
 # quit, and the command that undoes it, after which no file of it is left;
 # then the packager's build, in a new copy, whose viewer must open and quit.
 installFromSourceAsReadme() {
-    local section lines
-    section=$(awk '/^#/ { inside = ($0 == "### From source"); next } inside' "$source/README.md")
-    lines=$(sed -n 's/^    //p' <<<"$section")
+    local section
+    section=$(readmeSection "### From source" "$source/README.md")
     local configure build install undo packagerConfigure packagerBuild
-    configure=$(readmeCommand "command that configures the install" '^cmake --preset viewer ' "$lines")
-    build=$(readmeCommand "command that builds it" '^cmake --build --preset viewer$' "$lines")
-    install=$(readmeCommand "command that installs it" '^cmake --install build/viewer$' "$lines")
-    undo=$(readmeCommand "command that undoes the install" 'install_manifest\.txt$' \
-        "$(grep -o '`[^`]*`' <<<"$section" | tr -d '`')")
-    packagerConfigure=$(readmeCommand "packager's configure command" '^cmake -S \. -B build ' "$lines")
-    packagerBuild=$(readmeCommand "packager's build command" '^cmake --build build$' "$lines")
+    configure=$(readmeCommand "command that configures the install" '^cmake --preset viewer ' "$section")
+    build=$(readmeCommand "command that builds it" '^cmake --build --preset viewer$' "$section")
+    install=$(readmeCommand "command that installs it" '^cmake --install build/viewer$' "$section")
+    undo=$(readmeCommand "command that undoes the install" 'install_manifest\.txt$' "$section")
+    packagerConfigure=$(readmeCommand "packager's configure command" '^cmake -S \. -B build ' "$section")
+    packagerBuild=$(readmeCommand "packager's build command" '^cmake --build build$' "$section")
     local home=$work/from-source-home
     mkdir "$home"
     (cd "$source" && export HOME=$home && eval "$configure" && eval "$build" &&

@@ -29,6 +29,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+source scripts/readme.sh
 
 checkDir=$PWD/build/windows-check
 mkdir -p "$checkDir"
@@ -217,7 +218,6 @@ waitThroughStart() {
 displayName='Scooter Viewer'
 drive=$wineprefix/drive_c
 defaultFolder='C:\Program Files\Scooter Viewer'
-otherFolder='C:\Elsewhere\Scooter Viewer'
 uninstallKey="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$displayName"
 vendorKey='HKLM\Software\The scooter-viewer authors'
 startMenuFolder="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/$displayName"
@@ -290,21 +290,34 @@ installedParts() {
     [ ! -e "$startMenuFolder" ] || echo "Start menu: $(cd "$startMenuFolder" && echo *)"
 }
 
-# Runs the installer silently, into FOLDER when given (typed as a user types
-# it after /D=: last, unquoted), and fails unless the program is then in
-# FOLDER (else the default one) with its uninstaller, its keys name FOLDER and
-# its Start-menu entry is there, and no other folder of it is left.
-installSilently() { # [FOLDER]
-    local folder=${1:-$defaultFolder} parts installer
+# The README's unattended commands: the installer's options, silently into
+# the default folder and into another one (with /D= as a user types it: last,
+# unquoted), and the uninstaller's, typed in the program's folder.
+readmeUnattended() {
+    local section
+    section=$(readmeSection "### On Windows")
+    readmeSilent=$(readmeCommand "installer's silent option" '^/S$' "$section") &&
+        readmeSilentInto=$(readmeCommand "installer's silent install into a folder" '^/S /D=' \
+            "$section") &&
+        readmeUninstall=$(readmeCommand "uninstaller's silent command" '^Uninstall\.exe /S$' \
+            "$section") || return
+    otherFolder=${readmeSilentInto#/S /D=}
+    echo "README.md: the installer with \"$readmeSilent\" or \"$readmeSilentInto\";" \
+        "\"$readmeUninstall\" in the program's folder"
+}
+
+# Runs the installer as a user types its name and OPTIONS in cmd in the
+# folder it was saved to, and fails unless the program is then in the folder
+# /D= names (else the default one) with its uninstaller, its keys name that
+# folder and its Start-menu entry is there, and no other folder of it is
+# left. cmd /c waits for the installer, as a batch file's cmd would (Wine's
+# cmd, measured: it waited for the viewer's window until killed).
+installSilently() { # OPTIONS
+    local folder=$defaultFolder parts installer
+    [[ $1 != *" /D="* ]] || folder=${1#*/D=}
     installer=$(echo build/windows/scooter-viewer-*-win64-setup.exe)
-    if [ $# -eq 0 ]; then
-        wine "$installer" /S
-    else
-        # Split at its spaces, the words reach the installer's command line
-        # unquoted.
-        # shellcheck disable=SC2086
-        wine "$installer" /S /D=$1
-    fi
+    echo "${installer##*/} $1"
+    (cd build/windows && wine cmd /c "${installer##*/} $1")
     parts=$(installedParts)
     echo "$parts"
     local wanted=("files: $folder: LICENSE.txt README.txt Uninstall.exe scooter-viewer.exe"
@@ -439,7 +452,7 @@ checkExeAsWindowsReadsIt() {
 uninstallSilently() {
     # The uninstaller copies itself away and runs from there, so it is
     # waited for by what it removes.
-    wine "$(installedFolder)\\Uninstall.exe" /S
+    (cd "$(unixPath "$(installedFolder)")" && wine cmd /c "$readmeUninstall")
     local tries=0 parts
     until parts=$(installedParts) && [ -z "$parts" ]; do
         tries=$((tries + 1))
@@ -530,16 +543,17 @@ underWine() {
     step quitOnBareServer
     step checkZip
     step waitThroughStart
-    step installSilently
+    step readmeUnattended
+    step installSilently "$readmeSilent"
     step openStartMenuEntry
     step openFinishPageCommand
     step checkExeAsWindowsReadsIt
     step saveUsersFile "$defaultFolder"
-    step installSilently "$otherFolder"
+    step installSilently "$readmeSilentInto"
     step usersFileKept "$defaultFolder"
     step openStartMenuEntry
     step saveUsersFile "$otherFolder"
-    step installSilently "$otherFolder"
+    step installSilently "$readmeSilentInto"
     step usersFileKept "$otherFolder"
     step openStartMenuEntry
     step uninstallSilently
