@@ -32,7 +32,7 @@ tests) wanted=("${tests[@]}") ;;
 clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
 bench) wanted=("${tests[@]}") ;;
 release) wanted=("${tests[@]}" debhelper git) ;;
-format) wanted=(clang-format git) ;;
+format) wanted=(clang-format shellcheck git) ;;
 package)
     wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
         devscripts man-db appstream appstream-compose librsvg2-common libglib2.0-bin git)
