@@ -1,7 +1,6 @@
 # Steps the scripts share; sourced, not run.
-
-# The viewer's window title, by which the scripts find its window.
-viewerTitle='Velmora, Ivo Tarquel, 318466'
+# shellcheck shell=bash
+source scripts/processes.sh
 
 # Runs a command as root: directly when root already, else through sudo.
 asRoot() {
@@ -10,21 +9,6 @@ asRoot() {
     else
         sudo "$@"
     fi
-}
-
-# Tries a command every tenth of a second until it succeeds, for up to the
-# seconds given; fails with the message given if it never does.
-waitUntil() { # SECONDS MESSAGE COMMAND...
-    local tries=$(($1 * 10)) message=$2
-    shift 2
-    until "$@"; do
-        tries=$((tries - 1))
-        if [ $tries -le 0 ]; then
-            echo "$message" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
 }
 
 # Makes what is built from the same sources the same bytes: every time stamp
@@ -64,11 +48,33 @@ configureAndBuild() {
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
+# --- The X server and the viewer's window --------------------------------------
+# What is asked of the desktop there (waiting for a window manager; finding,
+# focusing and quitting the viewer's window) is asked of the tests'
+# desktop-control program (tests/support/desktop), which the first function
+# here that needs it builds, in build/programtests.
+
+desktopControl=$PWD/build/programtests/tests/desktop-control
+
+# Builds desktop-control, once for this shell: called in the caller's shell,
+# not in a command substitution, for the once to hold.
+buildDesktopControl() {
+    [ -z "${desktopControlBuilt:-}" ] || return 0
+    local log
+    scripts/install-packages.sh tests
+    log=$(configureAndBuild programtests desktop-control 2>&1) || {
+        echo "$log" >&2
+        return 1
+    }
+    desktopControlBuilt=true
+}
+
 # Starts a private Xvfb on a free display, with a screen of the size given
 # (WIDTHxHEIGHT[xDEPTH], else 1280x1024x24), and exports DISPLAY for it. A
 # server this shell started before is stopped first. The caller's EXIT trap
 # calls stopXvfb.
-startXvfb() {
+# shellcheck disable=SC2120 # the screen is for the callers that want another
+startXvfb() { # [SCREEN]
     stopXvfb
     xvfbDir=$(mktemp -d)
     runXvfb "$@"
@@ -80,11 +86,14 @@ startXvfb() {
 # their full path (by a relative one, openbox kept its default bindings),
 # through a link in the server's folder: xvfb.sh splits the command at its
 # spaces, and the project's path may have some.
-startDesktop() {
+# shellcheck disable=SC2120 # the screen is for the callers that want another
+startDesktop() { # [SCREEN]
+    buildDesktopControl || return
     stopXvfb
     xvfbDir=$(mktemp -d)
     ln -s "$PWD/scripts/openbox-rc.xml" "$xvfbDir/openbox-rc.xml"
-    XVFB_WINDOW_MANAGER="openbox --sm-disable --config-file $xvfbDir/openbox-rc.xml" runXvfb "$@"
+    XVFB_DESKTOP_CONTROL=$desktopControl \
+        XVFB_WINDOW_MANAGER="openbox --sm-disable --config-file $xvfbDir/openbox-rc.xml" runXvfb "$@"
 }
 
 runXvfb() {
@@ -101,78 +110,40 @@ stopXvfb() {
     fi
 }
 
-# Whether a window manager runs on the X server DISPLAY names.
-windowManagerRuns() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-# Waits up to 300 s for the viewer's window and sets viewerWindow to its id.
-# Given the viewer's process (a child of this shell), it fails at once, with
-# that process's status (1 for 0), should the process end first; without one
-# (a viewer handed on to init, as a desktop's launcher does), the window alone
+# Waits for the viewer's window and sets viewerWindow to its id. Given the
+# viewer's process (a child of this shell), it fails at once, with that
+# process's status (1 for 0), should the process end first; without one (a
+# viewer handed on to init, as a desktop's launcher does), the window alone
 # is waited for.
 waitForViewerWindow() { # [PID]
-    local start=$SECONDS status=0
-    viewerWindow=
-    until viewerWindow=$(xdotool search --name "^$viewerTitle\$" 2>/dev/null | head -n 1) &&
-        [ -n "$viewerWindow" ]; do
-        if [ $# -gt 0 ] && ! kill -0 "$1" 2>/dev/null; then
-            wait "$1" || status=$?
-            echo "the viewer ended with status $status before its window appeared" >&2
-            return $((status == 0 ? 1 : status))
-        fi
-        if ((SECONDS - start >= 300)); then
-            echo "the viewer's window did not appear in 300 s" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
-}
-
-# Gives the viewer's window the keyboard focus as a person would: on a bare
-# server, focus follows the pointer; under a window manager the window is
-# activated once the window manager has taken it on (given it a desktop).
-focusViewerWindow() { # WINDOW
-    if ! windowManagerRuns; then
-        xdotool mousemove --window "$1" 200 200
-        return
+    local status=0
+    buildDesktopControl || return
+    viewerWindow=$("$desktopControl" viewer-window "$@") && return
+    if [ $# -gt 0 ] && ended "$1"; then
+        wait "$1" || status=$?
+        echo "it ended with status $status" >&2
+        return $((status == 0 ? 1 : status))
     fi
-    waitUntil 30 "the window manager did not take on the viewer's window in 30 s" \
-        windowHasDesktop "$1" &&
-        # Asked to activate a window on a window manager that has only just
-        # started, xdotool has been seen to fail to read the active window
-        # and go on; the request is made again until the window manager names
-        # the window as the active one.
-        waitUntil 5 "the window manager did not make the viewer's window the active one" \
-            activateWindow "$1"
+    return 1
 }
 
-windowHasDesktop() { # WINDOW
-    xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= '
-}
-
-activateWindow() { # WINDOW
-    xdotool windowactivate --sync "$1" 2>/dev/null &&
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
-}
-
-viewerWindowGone() {
-    ! xdotool search --name "^$viewerTitle\$" >/dev/null
+# Gives the viewer's window the keyboard focus as a person would.
+focusViewerWindow() { # WINDOW
+    buildDesktopControl && "$desktopControl" focus "$1"
 }
 
 # Quits the viewer whose window is given with a real q key (XTest), as a
-# person would, and waits up to 60 s for every window of the viewer's title
-# to go; for a viewer that is not a child of this shell.
+# person would, and waits until the window has gone.
 quitViewerWindow() { # WINDOW
-    focusViewerWindow "$1" && xdotool key q &&
-        waitUntil 60 "the viewer did not quit on q in 60 s" viewerWindowGone
+    buildDesktopControl && "$desktopControl" quit "$1"
 }
 
 # Runs a command that opens the viewer on the X server DISPLAY names, waits
 # for the viewer's window, quits it with a real q key (XTest) as a person
-# would, and fails unless the command then ends with status 0 within 60 s.
-# Its standard output goes to /dev/null, or with --output FILE to FILE; its
-# standard error to the caller's, or with --errors FILE to FILE.
+# would, and fails unless the command then ends with status 0 within 60 s
+# (times TEST_TIME_FACTOR). Its standard output goes to /dev/null, or with
+# --output FILE to FILE; its standard error to the caller's, or with --errors
+# FILE to FILE.
 openAndQuit() {
     local output=/dev/null errors=
     while [ $# -gt 0 ]; do
@@ -182,6 +153,7 @@ openAndQuit() {
         *) break ;;
         esac
     done
+    buildDesktopControl || return
     # The caller's standard error is kept as it is, not opened anew (through
     # /dev/stderr), which would empty the log file it may be.
     if [ -n "$errors" ]; then
@@ -191,14 +163,10 @@ openAndQuit() {
     fi
     local viewer=$! status=0
     waitForViewerWindow "$viewer" || return
-    focusViewerWindow "$viewerWindow" && xdotool key q || {
-        kill "$viewer" 2>/dev/null
-        wait "$viewer"
-        return 1
-    }
-    if ! timeout 60 tail --pid="$viewer" -f /dev/null; then
+    if ! quitViewerWindow "$viewerWindow" ||
+        ! waitFor 60 "the viewer did not end after q" ended "$viewer"; then
         kill "$viewer" 2>/dev/null || true
-        echo "the viewer did not quit on q in 60 s" >&2
+        wait "$viewer" || true
         return 1
     fi
     wait "$viewer" || status=$?

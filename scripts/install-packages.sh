@@ -6,7 +6,7 @@
 #   install-packages.sh clang    the above with clang++ and its sanitizer runtime
 #   install-packages.sh bench    the tests', with Google Benchmark
 #   install-packages.sh release  the tests', with debhelper and git for the release check
-#   install-packages.sh format   clang-format
+#   install-packages.sh format   clang-format and ShellCheck
 #   install-packages.sh package  the viewer's, with what the package checks use
 #   install-packages.sh pictures the tests', with what the README's pictures use
 #   install-packages.sh chroot [TRIPLET]  what making a Debian chroot uses, and
@@ -34,7 +34,7 @@ tests) wanted=("${tests[@]}") ;;
 clang) wanted=("${tests[@]}" clang libclang-rt-dev) ;;
 bench) wanted=("${tests[@]}") ;;
 release) wanted=("${tests[@]}" debhelper git) ;;
-format) wanted=(clang-format git) ;;
+format) wanted=(clang-format shellcheck git) ;;
 package)
     wanted=("${viewer[@]}" dpkg-dev file xvfb xdotool x11-utils desktop-file-utils lintian
         devscripts man-db appstream appstream-compose librsvg2-common libglib2.0-bin git)
@@ -43,7 +43,7 @@ pictures) wanted=("${tests[@]}" imagemagick) ;;
 chroot) wanted=(debootstrap git qemu-user-static cmake make ${2:+"g++-$2"}) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
-        debian-keyring gpgv xz-utils unzip xvfb openbox xdotool x11-utils git
+        debian-keyring gpgv xz-utils unzip xvfb openbox git
         diffoscope-minimal bubblewrap dbus-daemon)
     ;;
 desktops)
@@ -81,5 +81,7 @@ if [ "$(id -u)" -ne 0 ]; then
     aptGet=(sudo "${aptGet[@]}")
 fi
 echo "Installing: ${missing[*]}"
-"${aptGet[@]}" update -qq && "${aptGet[@]}" install -y -qq --no-install-recommends "${missing[@]}" ||
+if ! { "${aptGet[@]}" update -qq &&
+    "${aptGet[@]}" install -y -qq --no-install-recommends "${missing[@]}"; }; then
     askForRoot "Installing failed."
+fi

@@ -6,8 +6,8 @@
 #       XVFB_WINDOW_MANAGER holds a command line, such as openbox or
 #       "mutter --x11 --replace" (run by sh, so its words may be quoted), it
 #       is started on the new server, waited for until it manages the screen
-#       (for at most 20 s times TEST_TIME_FACTOR), and stopped with the
-#       server.
+#       by XVFB_DESKTOP_CONTROL, the tests' desktop-control program (CTest
+#       names it), and stopped with the server.
 #   xvfb.sh stop DIR   stops them and waits until they have ended
 #   xvfb.sh free DIR...   fails, saying which run has it, unless each DIR is
 #       free for a start from this script's parent (CTest runs it before the
@@ -23,18 +23,9 @@ case $screen in
 *) screen=${screen}x24 ;;
 esac
 
-# A process's id and start time, which no later process of the same id shares.
-identity() {
-    start=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20)
-    [ -z "$start" ] || echo "$1 $start"
-}
-
-# Whether a process runs (a zombie has ended). It may end between any two
-# reads of its /proc entry, so the entry is read once.
-alive() {
-    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c 1)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+. "$(dirname "$0")/../scripts/processes.sh"
+# A malformed TEST_TIME_FACTOR stops it before it starts anything.
+scaledCentiseconds 1 >/dev/null || exit 2
 
 # Ends the process whose id DIR/NAME.pid holds, if it is still the COMMAND
 # started there, and waits until it has ended.
@@ -43,12 +34,10 @@ stopProcess() { # NAME COMMAND
     pid=$(cat "$dir/$1.pid")
     if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$2" ]; then
         kill "$pid" 2>/dev/null || true
-        tries=0
-        while alive "$pid"; do
-            tries=$((tries + 1))
-            [ $tries -ne 100 ] || kill -9 "$pid" 2>/dev/null || true
-            sleep 0.05
-        done
+        if ! waitFor 5 "" ended "$pid"; then
+            kill -9 "$pid" 2>/dev/null || true
+            waitFor 5 "$2, process $pid, did not end on SIGKILL" ended "$pid"
+        fi
     fi
     rm -f "$dir/$1.pid"
 }
@@ -79,6 +68,11 @@ claim() {
 
 case $1 in
 start)
+    if [ -n "${XVFB_WINDOW_MANAGER:-}" ] && [ -z "${XVFB_DESKTOP_CONTROL:-}" ]; then
+        echo "XVFB_WINDOW_MANAGER is set, but XVFB_DESKTOP_CONTROL names no desktop-control" \
+            "program to wait for it with" >&2
+        exit 2
+    fi
     claim
     identity $PPID >"$dir/owner"
     # -displayfd picks a free display and writes its number once the server
@@ -86,39 +80,25 @@ start)
     setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" \
         3>"$dir/number" </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
-    tries=0
-    until [ -s "$dir/number" ] && grep -q '^[0-9]' "$dir/number"; do
-        tries=$((tries + 1))
-        if [ $tries -gt 200 ] || ! alive "$(cat "$dir/xvfb.pid")"; then
-            echo "Xvfb did not start:" >&2
-            cat "$dir/xvfb.log" >&2
-            stopAll
-            exit 1
-        fi
-        sleep 0.05
-    done
+    if ! waitFor --while $! 10 "Xvfb did not start" grep -q '^[0-9]' "$dir/number"; then
+        cat "$dir/xvfb.log" >&2
+        stopAll
+        exit 1
+    fi
     display=":$(head -n 1 "$dir/number")"
     if [ -n "${XVFB_WINDOW_MANAGER:-}" ]; then
         # The shell becomes the window manager (exec), which keeps its id.
         DISPLAY=$display setsid sh -c "exec $XVFB_WINDOW_MANAGER" </dev/null >"$dir/wm.log" 2>&1 &
         wm=$!
         echo $wm >"$dir/wm.pid"
-        # It is ready once it has taken the screen: the root window then names
-        # its check window (xprop, from x11-utils). A desktop's can take a
-        # while, more on a slow machine.
-        steps=$(awk -v factor="${TEST_TIME_FACTOR:-1}" 'BEGIN { print int(400 * factor) }')
-        tries=0
-        until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
-            grep -q 'window id'; do
-            tries=$((tries + 1))
-            if [ $tries -gt "$steps" ] || ! alive $wm; then
-                echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
-                cat "$dir/wm.log" >&2
-                stopAll
-                exit 1
-            fi
-            sleep 0.05
-        done
+        if ! DISPLAY=$display "$XVFB_DESKTOP_CONTROL" wait-for-manager $wm; then
+            # Stopped with the server, if it still runs.
+            cat "/proc/$wm/comm" >"$dir/wm.comm" 2>/dev/null || true
+            echo "the window manager ($XVFB_WINDOW_MANAGER) did not start:" >&2
+            cat "$dir/wm.log" >&2
+            stopAll
+            exit 1
+        fi
         cat "/proc/$wm/comm" >"$dir/wm.comm"
     fi
     echo "$display" >"$dir/display"

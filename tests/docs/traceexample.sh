@@ -80,7 +80,7 @@ for document in readme manual; do
     # The suite's tests that take no screen lock open windows of their own
     # near the screen's corner, where the viewer opens: the drag is made
     # where the program tests make theirs, away from them.
-    "$drag" "$window" 500 300 200 200 <"$work/$document.moves" ||
+    "$drag" drag "$window" 500 300 200 200 <"$work/$document.moves" ||
         fail "the drag of $description could not be made on the viewer's window"
     xdo key q
     waitForEnd

@@ -15,6 +15,10 @@
 namespace testsupport {
 
 std::unique_ptr<Desktop> desktopOf(XSession& x) {
+    return windowManagerRuns(x) ? managedDesktop(x) : bareDesktop(x);
+}
+
+bool windowManagerRuns(XSession& x) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, left = 0;
@@ -23,7 +27,7 @@ std::unique_ptr<Desktop> desktopOf(XSession& x) {
                        XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
                        AnyPropertyType, &type, &format, &items, &left, &data);
     XFree(data);
-    return type == None ? bareDesktop(x) : managedDesktop(x);
+    return type != None;
 }
 
 // The button presses that the X server sends to the program that made a

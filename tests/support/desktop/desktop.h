@@ -67,6 +67,9 @@ class Desktop {
 };
 
 std::unique_ptr<Desktop> desktopOf(XSession& x);
+// Whether a window manager manages the screen: the root window names its
+// check window (_NET_SUPPORTING_WM_CHECK), as desktopOf reads it.
+bool windowManagerRuns(XSession& x);
 
 // The two kinds (bare.cpp, managed.cpp).
 std::unique_ptr<Desktop> bareDesktop(XSession& x);

@@ -1,0 +1,171 @@
+// desktop-control: what the scripts ask of the desktop on the X server that
+// DISPLAY names, done as the tests do it (desktop.h), so that no script
+// speaks a window manager's protocol. Each deadline is one of the tests'
+// (driver/timing.h), scaled by TEST_TIME_FACTOR.
+//   wait-for-manager PID   waits until a window manager manages the screen;
+//       fails at once should the process PID (the window manager) end first
+//   viewer-window [PID]    waits for the viewer's window and prints its id;
+//       fails at once should the process PID (the viewer) end first
+//   focus WINDOW           gives the window the keyboard focus, as a person would
+//   quit WINDOW            focuses the window, types q and waits until it has gone
+//   drag WINDOW LEFT TOP X Y < MOVES   puts the window with its frame's corner
+//       at (LEFT, TOP), as the tests put theirs, and focuses it; presses
+//       button 1 on the window's pixel (X, Y), counted from its top left
+//       wherever the desktop put it, and waits until the window's program has
+//       the press; moves the pointer by each "DX DY" line of standard input in
+//       turn; and lets go
+// Fails, saying why, if what it is asked cannot be done.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "desktop.h"
+#include "driver/timing.h"
+#include "facts/viewerfacts.h"
+
+namespace {
+
+using namespace testsupport;
+
+long number(const char* text, const char* what) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 0);
+    if (*text == '\0' || *end != '\0') {
+        throw std::invalid_argument(std::string(what) + " '" + text + "' is not a number");
+    }
+    return value;
+}
+
+// Whether the process runs: one that has ended, waited for by its parent or
+// not yet (a zombie), does not.
+bool running(long process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')'); // the state follows the name, which may hold anything
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
+}
+
+std::string milliseconds(std::chrono::milliseconds deadline) {
+    return std::to_string(deadline.count()) + " ms";
+}
+
+void waitForManager(XSession& session, long manager) {
+    const auto deadline = timing().start;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!windowManagerRuns(session)) {
+        if (!running(manager)) {
+            throw std::runtime_error("the window manager, process " + std::to_string(manager) +
+                                     ", ended before it managed the screen");
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("no window manager managed the screen within " +
+                                     milliseconds(deadline));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The viewer's window, once it is shown. A viewer process other than 0 is
+// watched: the wait ends should it end.
+Window viewerWindow(XSession& session, long viewer) {
+    const auto stillRunning = [viewer] { return viewer == 0 || running(viewer); };
+    const Window window = session.findWindow(viewerTitle, timing().start, stillRunning);
+    if (window == 0 && !stillRunning()) {
+        throw std::runtime_error("the viewer, process " + std::to_string(viewer) +
+                                 ", ended before its window appeared");
+    }
+    if (window == 0) {
+        throw std::runtime_error("the viewer's window did not appear within " +
+                                 milliseconds(timing().start));
+    }
+    return window;
+}
+
+void quit(XSession& session, Desktop& desktop, Window window) {
+    desktop.focus(window, timing().focus);
+    session.typeCharacter('q');
+    const auto end = std::chrono::steady_clock::now() + timing().exit;
+    while (session.windowGeometry(window).width != 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the window was still there " + milliseconds(timing().exit) +
+                                     " after q");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void drag(XSession& session, Desktop& desktop, Window window, char** arguments) {
+    const auto left = static_cast<int>(number(arguments[0], "the left edge"));
+    const auto top = static_cast<int>(number(arguments[1], "the top edge"));
+    int x = static_cast<int>(number(arguments[2], "the pixel's x"));
+    int y = static_cast<int>(number(arguments[3], "the pixel's y"));
+    const Geometry at = desktop.place(window, left, top, timing().placement);
+    desktop.focus(window, timing().focus);
+    session.movePointer(at.x + x, at.y + y);
+    desktop.press(window, 1, timing().events);
+    for (int dx = 0, dy = 0; std::cin >> dx >> dy;) {
+        x += dx;
+        y += dy;
+        session.movePointer(at.x + x, at.y + y);
+    }
+    session.releaseButton(1);
+    if (!std::cin.eof()) {
+        throw std::invalid_argument("a line of the moves is not \"DX DY\"");
+    }
+}
+
+// Does what the arguments ask; false if they ask for nothing it does.
+bool run(int count, char** arguments) {
+    const std::string command = count > 1 ? arguments[1] : "";
+    if (command == "wait-for-manager" && count == 3) {
+        const long manager = number(arguments[2], "the process");
+        XSession session;
+        waitForManager(session, manager);
+    } else if (command == "viewer-window" && (count == 2 || count == 3)) {
+        const long viewer = count == 3 ? number(arguments[2], "the process") : 0;
+        XSession session;
+        std::printf("%lu\n", viewerWindow(session, viewer));
+    } else if ((command == "focus" || command == "quit") && count == 3) {
+        const auto window = static_cast<Window>(number(arguments[2], "the window"));
+        XSession session;
+        const std::unique_ptr<Desktop> desktop = desktopOf(session);
+        if (command == "focus") {
+            desktop->focus(window, timing().focus);
+        } else {
+            quit(session, *desktop, window);
+        }
+    } else if (command == "drag" && count == 7) {
+        const auto window = static_cast<Window>(number(arguments[2], "the window"));
+        XSession session;
+        const std::unique_ptr<Desktop> desktop = desktopOf(session);
+        drag(session, *desktop, window, arguments + 3);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (!run(argc, argv)) {
+            std::fprintf(stderr,
+                         "usage: %s wait-for-manager PID | viewer-window [PID] | focus WINDOW | "
+                         "quit WINDOW | drag WINDOW LEFT TOP X Y < MOVES\n",
+                         argv[0]);
+            return 2;
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
+        return 1;
+    }
+    return 0;
+}
