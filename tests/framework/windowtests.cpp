@@ -4,6 +4,7 @@
 
 #include "driver/timing.h"
 #include "emptyapplication.h"
+#include "gl/glxvisual.h"
 #include "main/freshprocess.h"
 #include "x/xsession.h"
 
@@ -30,7 +31,7 @@ TEST_P(BufferingTest, TheWindowHasTheBufferingAskedFor) {
             return true;
         });
         ASSERT_NE(window, 0u) << "the window did not appear";
-        EXPECT_EQ(x.doubleBuffered(window), doubleBuffered);
+        EXPECT_EQ(hasBackBuffer(x, window), doubleBuffered);
     });
 }
 

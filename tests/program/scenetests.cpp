@@ -9,6 +9,7 @@
 #include "driver/viewerdriver.h"
 #include "facts/viewerfacts.h"
 #include "facts/windowprojection.h"
+#include "gl/glxvisual.h"
 #include "picture/icon.h"
 #include "picture/probes.h"
 #include "target/target.h"
@@ -24,7 +25,7 @@ TEST(ViewerWindow, IsTitledAnd400By400WithTheProgramsClass) {
     const Geometry geometry = viewer.x.windowGeometry(viewer.window);
     EXPECT_EQ(geometry.width, viewerSize);
     EXPECT_EQ(geometry.height, viewerSize);
-    EXPECT_TRUE(viewer.x.doubleBuffered(viewer.window)) << "frames are presented whole";
+    EXPECT_TRUE(hasBackBuffer(viewer.x, viewer.window)) << "frames are presented whole";
 }
 
 // What a desktop shows for the window in its title bar and task list, and

@@ -68,6 +68,11 @@ void ViewerDriver::resizeAndBack(unsigned int width, unsigned int height) {
     const Geometry before = x.windowGeometry(window);
     letInputIn();
     x.resizeAndBack(window, width, height, timing().placement);
+    if (!viewerTarget().answersResizeLate) {
+        placeWindow();
+        letInputIn();
+        return;
+    }
     // The viewer may answer a resize with one of its own, to the nearest size
     // it allows and where it takes the window to be, which can reach the X
     // server after the window was put back. So the viewer takes the changes

@@ -32,7 +32,8 @@ class ViewerDriver {
 
     // Resizes the window to width x height and back, and puts it back in its
     // place on the screen, should the desktop have moved it to fit the
-    // larger size. Throws if the window is not back at its size and place.
+    // larger size, and again until it keeps them where the target answers a
+    // resize late. Throws if the window is not back at its size and place.
     void resizeAndBack(unsigned int width, unsigned int height);
     // Puts the pointer on the window's pixel (x, y), counted from its top left.
     void pointAt(int x, int y);

@@ -13,6 +13,9 @@ Target nativeTarget(const std::string& program) {
         .noDisplayMessage = "freeglut (scooter-viewer): failed to open display",
         // The wheel's buttons, 4 and 5, too: X reports each press and release.
         .heldButtons = 5,
+        // The toolkit takes the size the X server gives the window, and asks
+        // for none of its own.
+        .answersResizeLate = false,
         // Each event of the X server's carries where it happened, in the
         // window as it was then.
         .framesToTakeInInput = 0,

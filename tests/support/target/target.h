@@ -20,6 +20,10 @@ struct Target {
     const char* noDisplayMessage;
     // Buttons 1 to this one can be held down for a drag.
     unsigned int heldButtons;
+    // Whether it may answer a resize with a size or place of its own, which
+    // can reach the X server after the tests put the window back: the driver
+    // then gives the window its size and place again until it keeps them.
+    bool answersResizeLate;
     // The frames to let the viewer present around a press, a release or a
     // resize before more input comes: 0 where it takes each event in just as
     // the X server reports it.

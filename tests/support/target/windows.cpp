@@ -10,7 +10,7 @@
 //   window back, leaving it the wrong size, or once in a storm at (1, 300)
 //   in place of (500, 300), so that input meant for it falls outside. The
 //   driver lets the viewer answer first, then gives the window its size and
-//   place again until it keeps them (ViewerDriver::resizeAndBack); with no
+//   place again until it keeps them (answersResizeLate, below); with no
 //   re-resize, the storm's traced steps added up to 2,181 pixels against the
 //   -541 sent, and with the check but no re-resize the window was 115x1
 //   after 1x1 and back. Wine 8 does not do this.
@@ -37,6 +37,10 @@ Target windowsTarget(const std::string& program) {
         // On Windows, buttons 4 and 5 are the wheel's: each press is a click
         // of it, and it cannot be held.
         .heldButtons = 3,
+        // Under Wine 10 it answers a resize to a size outside Windows'
+        // tracking sizes with the nearest one, and may move the window, after
+        // the window was put back (above).
+        .answersResizeLate = true,
         // Wine turns X's events into messages in its own time: it places a
         // pointer event in the window as the window is when it reads the
         // event, not as it was when the event came; and it keeps the buttons'

@@ -1,6 +1,5 @@
 // Windows: finding them by title, what they are, and asking for changes.
 
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -81,23 +80,6 @@ std::string XSession::windowClass(Window window) {
         XFree(hint.res_class);
     }
     return names;
-}
-
-bool XSession::doubleBuffered(Window window) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, window, &attributes)) {
-        return false;
-    }
-    XVisualInfo wanted{};
-    wanted.visualid = XVisualIDFromVisual(attributes.visual);
-    int count = 0;
-    XVisualInfo* visual = XGetVisualInfo(display_, VisualIDMask, &wanted, &count);
-    int doubleBuffer = 0;
-    if (visual != nullptr) {
-        glXGetConfig(display_, visual, GLX_DOUBLEBUFFER, &doubleBuffer);
-        XFree(visual);
-    }
-    return doubleBuffer != 0;
 }
 
 Geometry XSession::windowGeometry(Window window) {

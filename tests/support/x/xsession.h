@@ -74,8 +74,6 @@ class XSession {
     // The numbers of one of the window's CARDINAL properties, such as
     // _NET_WM_PID (properties.cpp); empty when it has none.
     std::vector<unsigned long> windowCardinals(Window window, const std::string& property);
-    // Whether the window's GLX visual has a back buffer to swap.
-    bool doubleBuffered(Window window);
     // All zero when the window has gone.
     Geometry windowGeometry(Window window);
     // Asks for the window's top-left corner to go to (x, y) on the screen;
