@@ -29,12 +29,9 @@ tests=(-R '^(program_tests|program_storm_tests|framework_screen_tests|viewer_scr
 serverDir=$PWD/build/default/tests/xvfb
 
 if [ "${1:-}" = --on-xwayland ]; then
-    # mutter manages its Xwayland's screen from the start; tests run on a
-    # bare one would test another desktop.
-    windowManagerRuns || {
-        echo "no window manager names itself on the Xwayland display $DISPLAY" >&2
-        exit 1
-    }
+    # mutter, which runs this command, manages its Xwayland's screen; tests
+    # run on a bare one would test another desktop.
+    build/default/tests/desktop-control wait-for-manager "$PPID" || exit 1
     echo "$DISPLAY" >"$serverDir/display"
     echo "Xwayland on $DISPLAY"
     exec ctest --preset default -FA '^xvfb$' "${tests[@]}"
