@@ -29,10 +29,11 @@ function(timeouts factor variable)
     endif()
     # The programs whose cases CTest lists are this build's.
     set(dir ${SCRATCH_DIR}/factor${factor})
-    file(GLOB includes RELATIVE ${dir}/tests "${dir}/tests/*_include.cmake")
+    file(GLOB_RECURSE includes RELATIVE ${dir}/tests "${dir}/tests/*_include.cmake")
     foreach(include ${includes})
         string(REGEX REPLACE "\\[[0-9]+\\]_include\\.cmake$" "" program "${include}")
-        file(COPY ${BUILD_DIR}/tests/${program} DESTINATION ${dir}/tests)
+        get_filename_component(folder ${dir}/tests/${program} DIRECTORY)
+        file(COPY ${BUILD_DIR}/tests/${program} DESTINATION ${folder})
     endforeach()
     execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${dir} --show-only=json-v1
                     RESULT_VARIABLE status OUTPUT_VARIABLE json ERROR_VARIABLE errors)
