@@ -80,7 +80,7 @@ for server in "${servers[@]}"; do
         command=("$program")
         [[ $program != *.exe ]] || command=(wine "$program")
         printf '%s, %s:' "${command[*]}" \
-            "$([ $server = startXvfb ] && echo 'bare X server' || echo openbox)"
+            "$([ "$server" = startXvfb ] && echo 'bare X server' || echo openbox)"
         for key in q Escape; do
             printf ' %s' "$key"
             for ((try = 1; try <= tries; try++)); do

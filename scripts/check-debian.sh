@@ -32,7 +32,7 @@ usage() {
     exit 2
 }
 release=${1:-}
-[ -n "$release" ] && [ "$release" != -- ] || usage
+if [ -z "$release" ] || [ "$release" = -- ]; then usage; fi
 shift
 arch=$hostArch
 if [ $# -gt 0 ] && [ "$1" != -- ]; then

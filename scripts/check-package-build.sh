@@ -1,6 +1,7 @@
 # The package check's first stage: the package built, and built again from a
 # copy of the sources in another folder, which must give the same bytes.
-# Sourced by scripts/check-package.sh.
+# Sourced by scripts/check-package.sh, whose work and package it uses.
+# shellcheck disable=SC2154
 
 # Builds the package from the sources in the current folder, into
 # build/package, with Debian's own flags and immediate binding (bindnow) and

@@ -2,7 +2,9 @@
 # README's command, and the installed viewer used as a user of a desktop uses
 # it: through its desktop entry, and opened and quit. Sourced by
 # scripts/check-package.sh, whose clean-up removes the package again with the
-# README's command for that.
+# README's command for that. It uses the package check's work, package and
+# viewerWindow, and sets its readmeRemove and installedHere.
+# shellcheck disable=SC2154,SC2034
 
 # The README's commands that install and remove the package: its code line
 # that installs the built package, and its code span that removes it.

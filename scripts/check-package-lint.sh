@@ -1,6 +1,7 @@
 # The package check's second stage: the package $package as Debian's tools
 # read it: lintian, hardening-check, man and AppStream. Sourced by
-# scripts/check-package.sh.
+# scripts/check-package.sh, whose work and package it uses.
+# shellcheck disable=SC2154
 
 lint() {
     unpacked=$work/unpacked
@@ -66,8 +67,10 @@ checkManualPage() {
 checkAppStream() {
     echo "--- AppStream: the metainfo validates, and composes to one component with icons"
     local metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
-    [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] ||
-        { echo "the package installs no single metainfo file" >&2; return 1; }
+    if [ ${#metainfo[@]} -ne 1 ] || [ ! -f "${metainfo[0]}" ]; then
+        echo "the package installs no single metainfo file" >&2
+        return 1
+    fi
     # Errors fail appstreamcli itself; warnings are failed on here.
     # AppStream 1.0 (Debian 13) warns that there is no home page: the project
     # has none yet, and that warning alone is let through.

@@ -52,17 +52,15 @@ restoreUserDatabases() {
 }
 
 builder=
+builderGone() { ! ps -u "$builder" >/dev/null; }
 cleanUp() {
     if [ -n "$builder" ]; then
         # Whatever of the build still runs (an X server, after an interrupt)
         # is ended first: a user who runs a process cannot be removed.
-        local pids tries=0
+        local pids
         mapfile -t pids < <(ps -o pid= -u "$builder" || true)
         [ ${#pids[@]} -eq 0 ] || asRoot kill "${pids[@]}" 2>/dev/null || true
-        while ps -u "$builder" >/dev/null && [ $tries -lt 50 ]; do
-            tries=$((tries + 1))
-            sleep 0.1
-        done
+        waitFor 5 "" builderGone || true
         # userdel mentions the mail spool the user never had.
         if asRoot userdel --remove "$builder" 2>/dev/null; then
             restoreUserDatabases
@@ -287,21 +285,22 @@ installFromSourceAsReadme() {
     packagerBuild=$(readmeCommand "packager's build command" '^cmake --build build$' "$section")
     local home=$work/from-source-home
     mkdir "$home"
-    (cd "$source" && export HOME=$home && eval "$configure" && eval "$build" &&
-        eval "$install") >"$work/from-source.log" 2>&1 ||
+    inHome() { (cd "$source" && HOME=$home bash -c "$1"); }
+    { inHome "$configure" && inHome "$build" && inHome "$install"; } >"$work/from-source.log" 2>&1 ||
         { tail -n 30 "$work/from-source.log"; echo "the README's install from source failed" >&2; return 1; }
     startXvfb
     openAndQuit "$home/.local/bin/scooter-viewer" ||
         { stopXvfb; echo "the viewer installed from source did not open and quit" >&2; return 1; }
     echo "installed from source as the README says: $(cd "$home" && find . -type f | wc -l) files" \
         "in ~/.local; its viewer opened and quit on q"
-    (cd "$source" && export HOME=$home && eval "$undo") >"$work/undo.log" 2>&1 ||
+    inHome "$undo" >"$work/undo.log" 2>&1 ||
         { stopXvfb; cat "$work/undo.log"; echo "the README's \"$undo\" failed" >&2; return 1; }
     local left
     left=$(cd "$home" && find . ! -type d)
     if [ -n "$left" ]; then
         stopXvfb
-        echo "after the README's \"$undo\", files of the install are left:" $left >&2
+        echo "after the README's \"$undo\", files of the install are left:" \
+            "$(tr '\n' ' ' <<<"$left")" >&2
         return 1
     fi
     echo "\"$undo\" left none of its files"

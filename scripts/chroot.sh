@@ -34,6 +34,8 @@ hostArch=$(dpkg --print-architecture)
 chooseChroot() { # RELEASE ARCH
     release=$1 arch=$2
     local releases
+    # triplet is the caller's (check-debian.sh cross-compiles with it).
+    # shellcheck disable=SC2034
     read -r triplet qemu releases <<<"$(awk -v arch="$arch" '$1 == arch { $1 = ""; print }' \
         <<<"$architectures")"
     case $release in
@@ -119,10 +121,12 @@ makeBaseSystem() {
     echo "=== making a $name base system (once; kept in $base)"
     if $emulated; then
         # The first stage unpacks on the host; the second configures inside.
-        debootstrap --arch="$arch" --variant=minbase --foreign "$release" "$root" \
-            >"$root.log" 2>&1 &&
-            chroot "$root" /debootstrap/debootstrap --second-stage >>"$root.log" 2>&1 ||
-            { cat "$root.log" >&2; exit 1; }
+        if ! debootstrap --arch="$arch" --variant=minbase --foreign "$release" "$root" \
+            >"$root.log" 2>&1 ||
+            ! chroot "$root" /debootstrap/debootstrap --second-stage >>"$root.log" 2>&1; then
+            cat "$root.log" >&2
+            exit 1
+        fi
     else
         "${personality[@]}" debootstrap --arch="$arch" --variant=minbase "$release" "$root" \
             >"$root.log" 2>&1 || { cat "$root.log" >&2; exit 1; }
@@ -186,6 +190,7 @@ inChroot() { # [--user NAME] DIR COMMAND...
         home=/home/$2 path=/usr/local/bin:/usr/bin:/bin
         shift 2
     fi
+    # shellcheck disable=SC2016 # expanded by the chroot's shell
     "${personality[@]}" chroot "$root" "${as[@]}" /usr/bin/env -i HOME="$home" PATH="$path" \
         "${chrootEnvironment[@]}" /bin/bash -c 'cd "$0" && exec "$@"' "$@"
 }

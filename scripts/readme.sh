@@ -11,6 +11,7 @@ readmeSection() { # HEADING [README]
 # The code lines and code spans of TEXT, one a line.
 readmeCode() { # TEXT
     sed -n 's/^    //p' <<<"$1"
+    # shellcheck disable=SC2016 # backticks, as Markdown writes them
     grep -o '`[^`]*`' <<<"$1" | tr -d '`' || true
 }
 

@@ -77,6 +77,7 @@ buildAgainElsewhere() {
     }
     local pattern file different=() built
     for pattern in "${windowsFiles[@]}"; do
+        # shellcheck disable=SC2086 # the pattern, matched there
         file=$(cd build/windows && echo $pattern)
         for built in "build/windows/$file" "$again/build/windows/$file"; do
             echo "$(sha256sum <"$built" | cut -d ' ' -f 1)  ${built#"$PWD/"}"
@@ -199,11 +200,11 @@ waitThroughStart() {
         echo "cmd did not wait for the viewer: \"$command\" ended with its window open" >&2
         return 1
     }
-    quitViewerWindow "$viewerWindow" && timeout 60 tail --pid="$shell" -f /dev/null || {
+    if ! quitViewerWindow "$viewerWindow" || ! waitFor 60 "\"$command\" did not end after the viewer's q" \
+        ended "$shell"; then
         kill "$shell" 2>/dev/null
-        echo "\"$command\" did not end after the viewer's q" >&2
         return 1
-    }
+    fi
     wait "$shell" || status=$?
     echo "cmd ended with status $status"
     [ "$status" -eq 0 ] || {
@@ -223,6 +224,7 @@ vendorKey='HKLM\Software\The scooter-viewer authors'
 startMenuFolder="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/$displayName"
 
 # A Unix path for a Windows one on drive C:.
+# shellcheck disable=SC1003 # a backslash, not a quote
 unixPath() { echo "$drive/$(echo "${1#C:\\}" | tr '\\' /)"; }
 
 # A registry value's text, or nothing when it is missing; NAME empty for the
@@ -417,6 +419,7 @@ checkExeAsWindowsReadsIt() {
     numbers="${version//./, }, 0"
     description=$(sed -n 's/^project(.* DESCRIPTION "\([^"]*\)".*/\1/p' CMakeLists.txt)
     copyright=$(grep -m 1 '^Copyright ' LICENSE)
+    # shellcheck disable=SC2001 # a pattern
     holder=$(sed 's/^Copyright ([cC]) [0-9, -]* //' <<<"$copyright")
     value() { sed -n "s/^ *VALUE \"$1\", \"\(.*\)\"\$/\1/p" <<<"$resources"; }
     fixed() { sed -n "s/^ *$1 //p" <<<"$resources"; }
@@ -449,19 +452,16 @@ checkExeAsWindowsReadsIt() {
     return $failed
 }
 
+nothingInstalled() { [ -z "$(installedParts)" ]; }
+
 uninstallSilently() {
     # The uninstaller copies itself away and runs from there, so it is
     # waited for by what it removes.
     (cd "$(unixPath "$(installedFolder)")" && wine cmd /c "$readmeUninstall")
-    local tries=0 parts
-    until parts=$(installedParts) && [ -z "$parts" ]; do
-        tries=$((tries + 1))
-        if [ $tries -gt 300 ]; then
-            echo "the uninstaller left: $parts" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    waitFor 30 "" nothingInstalled || {
+        echo "the uninstaller left: $(installedParts)" >&2
+        return 1
+    }
     echo "nothing left in either folder, the registry or the Start menu"
 }
 

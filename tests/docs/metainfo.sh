@@ -22,7 +22,10 @@ differ() { # WHAT METAINFO-SAYS PACKAGE-SAYS WHERE
 }
 
 set -- "$build"/packaging/*.metainfo.xml
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "$build/packaging/ holds no single metainfo file" >&2; exit 1; }
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "$build/packaging/ holds no single metainfo file" >&2
+    exit 1
+fi
 metainfo=$1
 # The text of the first element TAG (one line), entities decoded.
 element() {
@@ -69,8 +72,10 @@ else
         "$(ls "$root/share/applications")" >&2
     failed=1
 fi
-[ -x "$root/bin/$binary" ] && [ -f "$root/bin/$binary" ] ||
-    { echo "the metainfo provides the binary $binary; the install has no $root/bin/$binary" >&2; failed=1; }
+if [ ! -x "$root/bin/$binary" ] || [ ! -f "$root/bin/$binary" ]; then
+    echo "the metainfo provides the binary $binary; the install has no $root/bin/$binary" >&2
+    failed=1
+fi
 
 # LICENSE: "X License", then "Copyright (c) YEAR HOLDER".
 licence=$(sed -n '1s/ License$//p' "$source/LICENSE")
