@@ -29,7 +29,7 @@ endfunction()
 # its shader cache in the build folder (left to itself it writes it under
 # the home that the password database names, whatever HOME says), the time
 # factor, and the sanitizer builds' options. For ENVIRONMENT "${testEnvironment}".
-# The test programs' main sets the same cache folder when run without CTest.
+# The test programs' main sets what is not set when run without CTest.
 set(testShaderCacheDir ${PROJECT_BINARY_DIR}/mesa-shader-cache)
 set(testEnvironment
     "MESA_SHADER_CACHE_DIR=${testShaderCacheDir}"

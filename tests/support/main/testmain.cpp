@@ -1,22 +1,46 @@
 // Test entry point: points DISPLAY at the suite's own X server when CTest
-// names one, so that the tests never draw on the user's desktop, keeps Mesa's
-// shader cache out of the user's home, and makes each unexpected X error a
-// failure of the running test.
+// names one, so that the tests never draw on the user's desktop; gives a
+// program run without CTest the environment CTest gives it (Mesa's shader
+// cache out of the user's home, the time factor, the sanitizers' options);
+// and makes each unexpected X error a failure of the running test.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "main/testenvironment.h"
 #include "x/xsession.h"
 
-// The sanitizer build's options when the program is run without CTest, for
-// this process; the viewers it starts get them through the environment. The
-// only leaks found are Mesa's, in a driver that is unloaded before the report.
+namespace {
+
+// The value the test environment gives NAME, or nullptr.
+constexpr const char* testEnvironmentValue(const char* name) {
+    for (const char* setting : testsupport::testEnvironment) {
+        size_t i = 0;
+        while (name[i] != '\0' && setting[i] == name[i]) {
+            ++i;
+        }
+        if (name[i] == '\0' && setting[i] == '=') {
+            return setting + i + 1;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The sanitizer build's options for this process, read before main runs (and
+// before the sanitizer can check memory reads, so found as the program is
+// compiled); the viewers it starts get them through the environment.
+constexpr const char* asanOptions = testEnvironmentValue("ASAN_OPTIONS");
+static_assert(asanOptions != nullptr, "the test environment sets ASAN_OPTIONS");
+
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return asanOptions;
 }
 
 int main(int argc, char** argv) {
@@ -30,15 +54,11 @@ int main(int argc, char** argv) {
         static std::string setting = "DISPLAY=" + display;
         putenv(setting.data());
     }
-    if (std::getenv("ASAN_OPTIONS") == nullptr) {
-        static char setting[] = "ASAN_OPTIONS=detect_leaks=0";
-        putenv(setting);
-    }
-    // Run without CTest, too, the program and the viewers it starts keep
-    // Mesa's shader cache in the build folder, not in the user's home.
-    if (std::getenv("MESA_SHADER_CACHE_DIR") == nullptr) {
-        static char setting[] = "MESA_SHADER_CACHE_DIR=" SHADER_CACHE_DIR;
-        putenv(setting);
+    // Each setting the environment lacks, for this process and the viewers
+    // it starts; what CTest or the user set stays.
+    for (const char* setting : testsupport::testEnvironment) {
+        const std::string name(setting, std::strchr(setting, '=') - setting);
+        setenv(name.c_str(), setting + name.size() + 1, 0);
     }
     testsupport::setXErrorReporter([](const std::string& message) { ADD_FAILURE() << message; });
     // A test that ends the process runs in a new process started afresh,
