@@ -93,16 +93,15 @@ checkDesktopEntry() {
 
 # Starts the viewer through the entry as a desktop does, checks its window's
 # class against WM_CLASS and quits it with q. gio hands the viewer over to
-# init and ends at once, and the window names no process (no _NET_WM_PID), so
-# the viewer is followed by its window alone.
+# init and ends at once, so the viewer is followed by its window alone.
 launchThroughEntry() { # ENTRY WM_CLASS
     gio launch "$1" >/dev/null
     local classHint status=0
     waitForViewerWindow || { echo "started through the entry, the viewer opened no window" >&2; return 1; }
-    classHint=$(xprop -id "$viewerWindow" WM_CLASS)
-    echo "the window started through the entry has $classHint"
+    classHint=$("$desktopControl" class "$viewerWindow")
+    echo "the window started through the entry has the WM_CLASS $classHint"
     # WM_CLASS holds the instance name, then the class: desktops match the class.
-    if [[ $classHint != *", \"$2\"" ]]; then
+    if [[ ${classHint#*/} != "$2" ]]; then
         echo "its class is not the entry's StartupWMClass=$2" >&2
         status=1
     fi

@@ -6,6 +6,7 @@
 //       fails at once should the process PID (the window manager) end first
 //   viewer-window [PID]    waits for the viewer's window and prints its id;
 //       fails at once should the process PID (the viewer) end first
+//   class WINDOW           prints the window's WM_CLASS, as "instance/class"
 //   focus WINDOW           gives the window the keyboard focus, as a person would
 //   quit WINDOW            focuses the window, types q and waits until it has gone
 //   drag WINDOW LEFT TOP X Y < MOVES   puts the window with its frame's corner
@@ -132,6 +133,10 @@ bool run(int count, char** arguments) {
         const long viewer = count == 3 ? number(arguments[2], "the process") : 0;
         XSession session;
         std::printf("%lu\n", viewerWindow(session, viewer));
+    } else if (command == "class" && count == 3) {
+        const auto window = static_cast<Window>(number(arguments[2], "the window"));
+        XSession session;
+        std::printf("%s\n", session.windowClass(window).c_str());
     } else if ((command == "focus" || command == "quit") && count == 3) {
         const auto window = static_cast<Window>(number(arguments[2], "the window"));
         XSession session;
@@ -158,7 +163,8 @@ int main(int argc, char** argv) {
     try {
         if (!run(argc, argv)) {
             std::fprintf(stderr,
-                         "usage: %s wait-for-manager PID | viewer-window [PID] | focus WINDOW | "
+                         "usage: %s wait-for-manager PID | viewer-window [PID] | class WINDOW | "
+                         "focus WINDOW | "
                          "quit WINDOW | drag WINDOW LEFT TOP X Y < MOVES\n",
                          argv[0]);
             return 2;
