@@ -1,5 +1,6 @@
 // The viewer built for this system, run as it is or through an emulator.
 
+#include "facts/viewerfacts.h"
 #include "target.h"
 
 namespace testsupport {
@@ -11,11 +12,21 @@ Target nativeTarget(const std::string& program) {
         // What the desktop entry's StartupWMClass names.
         .windowClass = "scooter-viewer/scooter-viewer",
         .noDisplayMessage = "freeglut (scooter-viewer): failed to open display",
+        // The toolkit opens the display itself, and quotes DISPLAY's value.
+        .noDisplayMessageNamesDisplay = true,
         // The wheel's buttons, 4 and 5, too: X reports each press and release.
         .heldButtons = 5,
         // Each event of the X server's carries where it happened, in the
         // window as it was then.
         .framesToTakeInInput = 0,
+        // It catches no signal: each ends it as the system ends any program.
+        .signalsItRunsOn = {},
+        // The documents': its next frame's buffer swap finds no drawable.
+        .destroyedWindowError = destroyedWindowError,
+        // The toolkit asks the display for GLX itself.
+        .endsWithoutGl = true,
+        // X gives each key event the server's modifiers, Caps Lock's too.
+        .capsLockOutlivesItsRun = false,
     };
 }
 
