@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -102,9 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Losses, LostServerTest,
                                         : std::string("connectionKilled");
                          });
 
-// The manual page allows either: the next frame fails with the X error and
-// the no-window status, or the viewer runs on with no window and writes
-// nothing.
+// The manual page allows either: the next frame fails with an X error such
+// as BadDrawable, and the no-window status; or the viewer runs on with no
+// window and writes nothing. The X errors of a request on a window that has
+// gone are BadDrawable (a drawing request: the documents' example, which
+// GLX reports as GLXBadDrawable) and BadWindow (a window request, such as the property change Wine
+// makes first, and the viewer itself at times: once in 17 runs).
+constexpr const char* goneWindowErrors[] = {destroyedWindowError, "BadWindow"};
+
 TEST(DestroyedWindow, EndsWithTheXErrorOrRunsOnWritingNothing) {
     ViewerProcess viewer(ViewerProcess::Launch{.readErrors = true});
     XSession x;
@@ -115,9 +121,11 @@ TEST(DestroyedWindow, EndsWithTheXErrorOrRunsOnWritingNothing) {
     if (status.has_value()) {
         const std::string errors = viewer.readErrors();
         EXPECT_EQ(*status, statusNoWindow) << "the viewer wrote: " << errors;
-        const char* error = viewerTarget().destroyedWindowError;
-        EXPECT_NE(errors.find(error), std::string::npos)
-            << "no " << error << " among the errors: " << errors;
+        EXPECT_TRUE(
+            std::any_of(std::begin(goneWindowErrors), std::end(goneWindowErrors),
+                        [&](const char* error) { return errors.find(error) != std::string::npos; }))
+            << "no " << destroyedWindowError << " nor " << goneWindowErrors[1]
+            << " among the errors: " << errors;
     } else {
         EXPECT_FALSE(windowExists(x.display(), window)) << "the viewer's window is still there";
         EXPECT_EQ(viewer.readErrors(std::chrono::milliseconds(0)), "")

@@ -5,7 +5,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "privatedisplay.h"
 #include "scenecheck.h"
 #include "target/target.h"
+#include "wordcheck.h"
 #include "x/keypresses.h"
 
 namespace {
@@ -76,21 +76,6 @@ struct FailingRecipe {
 
 void PrintTo(const FailingRecipe& recipe, std::ostream* out) {
     *out << recipe.name;
-}
-
-// Whether the word stands in the text, not as part of a longer name.
-bool hasWord(const std::string& text, const std::string& word) {
-    const auto isNameCharacter = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    };
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        const size_t after = at + word.size();
-        if ((at == 0 || !isNameCharacter(text[at - 1])) &&
-            (after == text.size() || !isNameCharacter(text[after]))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 class FailingRecipeTest : public testing::TestWithParam<FailingRecipe> {};

@@ -1,6 +1,5 @@
 // The viewer built for this system, run as it is or through an emulator.
 
-#include "facts/viewerfacts.h"
 #include "target.h"
 
 namespace testsupport {
@@ -21,8 +20,6 @@ Target nativeTarget(const std::string& program) {
         .framesToTakeInInput = 0,
         // It catches no signal: each ends it as the system ends any program.
         .signalsItRunsOn = {},
-        // The documents': its next frame's buffer swap finds no drawable.
-        .destroyedWindowError = destroyedWindowError,
         // The toolkit asks the display for GLX itself.
         .endsWithoutGl = true,
         // X gives each key event the server's modifiers, Caps Lock's too.

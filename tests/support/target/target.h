@@ -31,8 +31,6 @@ struct Target {
     // The signals of the documents' exit statuses (by name, without "SIG")
     // after which it runs on, in place of ending with their status.
     std::vector<std::string> signalsItRunsOn;
-    // The X error it ends with when another client destroys its window.
-    const char* destroyedWindowError;
     // Whether it ends, with the toolkit's message and the no-window status,
     // when the display gives it no GL (no GLX, or indirect GLX refused);
     // else it runs on.

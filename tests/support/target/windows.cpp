@@ -53,9 +53,6 @@ Target windowsTarget(const std::string& program) {
         // and a windowed program has none: on Wine 8 the viewer ran on for
         // 30 s after SIGINT, window and all. SIGTERM ends it, with 143.
         .signalsItRunsOn = {"INT"},
-        // Wine's own next request on the gone window comes first: a property
-        // change (X_ChangeProperty), which fails with BadWindow.
-        .destroyedWindowError = "BadWindow",
         // GLX is Wine's to ask for, not the toolkit's, which never sees it
         // fail. Measured on Wine 8: on an Xvfb started with -extension GLX
         // the window opens and stays black; with LIBGL_ALWAYS_INDIRECT=1 on
