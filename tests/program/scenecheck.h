@@ -34,7 +34,7 @@ inline testing::AssertionResult showsTheScene(ViewerDriver& viewer, const std::s
         if (testing::AssertionResult seen =
                 probeNear(picture, projectToWindow(part.x, part.y, part.z), 1, part.looks);
             !seen) {
-            return testing::AssertionFailure() << "no " << part.what << ": " << seen.message()
+            return testing::AssertionFailure() << part.what << " is not there: " << seen.message()
                                                << "; " << viewer.keep(picture, name);
         }
     }
