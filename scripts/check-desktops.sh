@@ -56,10 +56,6 @@ sessionBus() { # DESKTOP
     esac
 }
 
-# The program tests, the screen tests, the input tests that send real input,
-# and the trace example, each once, on the 24-bit screen.
-tests=(-R '^(program_tests|program_storm_tests|framework_screen_tests|viewer_screen_tests)\.|^docs\.traceexample$'
-    -E '\.depth16\.')
 
 runUnder() { # DESKTOP
     local home=$PWD/build/default/desktops/$1
@@ -69,7 +65,7 @@ runUnder() { # DESKTOP
     # shellcheck disable=SC2046 # the session bus's command, or none
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
         XVFB_WINDOW_MANAGER="$(windowManager "$1")" $(sessionBus "$1") \
-        ctest --preset default "${tests[@]}"
+        ctest --preset default "${desktopTests[@]}"
 }
 
 results=()

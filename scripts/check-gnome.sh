@@ -23,9 +23,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-# The tests of check-desktops.sh, each once, on the 24-bit screen.
-tests=(-R '^(program_tests|program_storm_tests|framework_screen_tests|viewer_screen_tests)\.|^docs\.traceexample$'
-    -E '\.depth16\.')
 serverDir=$PWD/build/default/tests/xvfb
 
 if [ "${1:-}" = --on-xwayland ]; then
@@ -34,7 +31,7 @@ if [ "${1:-}" = --on-xwayland ]; then
     build/default/tests/desktop-control wait-for-manager "$PPID" || exit 1
     echo "$DISPLAY" >"$serverDir/display"
     echo "Xwayland on $DISPLAY"
-    exec ctest --preset default -FA '^xvfb$' "${tests[@]}"
+    exec ctest --preset default -FA '^xvfb$' "${desktopTests[@]}"
 fi
 [ $# -eq 0 ] || {
     echo "usage: $0" >&2

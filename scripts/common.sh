@@ -2,6 +2,14 @@
 # shellcheck shell=bash
 source scripts/processes.sh
 
+# The tests that place windows and send input, which the desktops' checks
+# run under each desktop: the program tests (the documents' trace example
+# among them), the screen tests and the input tests that send real input,
+# each once, on the 24-bit screen.
+# shellcheck disable=SC2034 # for the scripts that source this
+desktopTests=(-R '^(program_tests|program_storm_tests|framework_screen_tests|viewer_screen_tests)\.'
+    -E '\.depth16\.')
+
 # Runs a command as root: directly when root already, else through sudo.
 asRoot() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -9,19 +9,12 @@
 //   class WINDOW           prints the window's WM_CLASS, as "instance/class"
 //   focus WINDOW           gives the window the keyboard focus, as a person would
 //   quit WINDOW            focuses the window, types q and waits until it has gone
-//   drag WINDOW LEFT TOP X Y < MOVES   puts the window with its frame's corner
-//       at (LEFT, TOP), as the tests put theirs, and focuses it; presses
-//       button 1 on the window's pixel (X, Y), counted from its top left
-//       wherever the desktop put it, and waits until the window's program has
-//       the press; moves the pointer by each "DX DY" line of standard input in
-//       turn; and lets go
 // Fails, saying why, if what it is asked cannot be done.
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -102,26 +95,6 @@ void quit(XSession& session, Desktop& desktop, Window window) {
     }
 }
 
-void drag(XSession& session, Desktop& desktop, Window window, char** arguments) {
-    const auto left = static_cast<int>(number(arguments[0], "the left edge"));
-    const auto top = static_cast<int>(number(arguments[1], "the top edge"));
-    int x = static_cast<int>(number(arguments[2], "the pixel's x"));
-    int y = static_cast<int>(number(arguments[3], "the pixel's y"));
-    const Geometry at = desktop.place(window, left, top, timing().placement);
-    desktop.focus(window, timing().focus);
-    session.movePointer(at.x + x, at.y + y);
-    desktop.press(window, 1, timing().events);
-    for (int dx = 0, dy = 0; std::cin >> dx >> dy;) {
-        x += dx;
-        y += dy;
-        session.movePointer(at.x + x, at.y + y);
-    }
-    session.releaseButton(1);
-    if (!std::cin.eof()) {
-        throw std::invalid_argument("a line of the moves is not \"DX DY\"");
-    }
-}
-
 // Does what the arguments ask; false if they ask for nothing it does.
 bool run(int count, char** arguments) {
     const std::string command = count > 1 ? arguments[1] : "";
@@ -146,11 +119,6 @@ bool run(int count, char** arguments) {
         } else {
             quit(session, *desktop, window);
         }
-    } else if (command == "drag" && count == 7) {
-        const auto window = static_cast<Window>(number(arguments[2], "the window"));
-        XSession session;
-        const std::unique_ptr<Desktop> desktop = desktopOf(session);
-        drag(session, *desktop, window, arguments + 3);
     } else {
         return false;
     }
@@ -164,8 +132,7 @@ int main(int argc, char** argv) {
         if (!run(argc, argv)) {
             std::fprintf(stderr,
                          "usage: %s wait-for-manager PID | viewer-window [PID] | class WINDOW | "
-                         "focus WINDOW | "
-                         "quit WINDOW | drag WINDOW LEFT TOP X Y < MOVES\n",
+                         "focus WINDOW | quit WINDOW\n",
                          argv[0]);
             return 2;
         }

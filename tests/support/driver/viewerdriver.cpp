@@ -16,7 +16,11 @@ namespace {
 constexpr int stillFrames = 3;
 } // namespace
 
-ViewerDriver::ViewerDriver(ViewerProcess::Output output) : process(output), desktop(desktopOf(x)) {
+ViewerDriver::ViewerDriver(ViewerProcess::Output output)
+    : ViewerDriver(ViewerProcess::Launch{.output = output}) {}
+
+ViewerDriver::ViewerDriver(const ViewerProcess::Launch& launch)
+    : process(launch), desktop(desktopOf(x)) {
     window = x.findWindow(viewerTitle, timing().start, [this] { return process.running(); });
     if (window == 0) {
         throw std::runtime_error(process.running()
@@ -146,6 +150,25 @@ void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
         ++traced;
         if (lineCount(process.readLines(traced)) < traced) {
             throw std::runtime_error("drag step " + std::to_string(i) + " wrote no trace line (" +
+                                     process.howItEnded() + ")");
+        }
+    }
+    release(button);
+}
+
+void ViewerDriver::dragTracedThrough(unsigned int button,
+                                     const std::vector<std::pair<int, int>>& moves) {
+    const auto lineCount = [](const std::string& text) {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    press(button);
+    size_t traced = lineCount(process.readLines(0));
+    for (const auto& [dx, dy] : moves) {
+        pointAt(pointerX_ + dx, pointerY_ + dy);
+        ++traced;
+        if (lineCount(process.readLines(traced)) < traced) {
+            throw std::runtime_error("the drag's move by (" + std::to_string(dx) + ", " +
+                                     std::to_string(dy) + ") wrote no trace line (" +
                                      process.howItEnded() + ")");
         }
     }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop.h"
 #include "timing.h"
@@ -26,6 +28,8 @@ class ViewerDriver {
     static constexpr int windowY = 300;
 
     explicit ViewerDriver(ViewerProcess::Output output = ViewerProcess::Output::pipe);
+    // The viewer started so (with arguments, say), on DISPLAY.
+    explicit ViewerDriver(const ViewerProcess::Launch& launch);
     // Lets go of any button a failed test left held, and lets the viewer take
     // the releases in, so that the next test starts with none down.
     ~ViewerDriver();
@@ -45,6 +49,8 @@ class ViewerDriver {
     // (Output::pipe only), as a person's hand moves at the pace the viewer
     // takes it; the lines are left to read.
     void dragTraced(unsigned int button, int dx, int dy, int steps);
+    // The same, moving by each (dx, dy) in turn.
+    void dragTracedThrough(unsigned int button, const std::vector<std::pair<int, int>>& moves);
 
     // Holds the animation still (key r) and returns the settled picture.
     Picture freeze();

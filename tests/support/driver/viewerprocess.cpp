@@ -39,17 +39,25 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
     return pointers;
 }
 
-// This process's environment, with DISPLAY set to `display` when the viewer
-// is not to use the test's own, or taken out when `display` is null.
-std::vector<std::string> environmentFor(bool ownDisplay, const char* display) {
+// The variable's name in a setting ("NAME=value") or a bare name.
+std::string nameOf(const std::string& setting) {
+    return setting.substr(0, setting.find('='));
+}
+
+// This process's environment with the launch's changes.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (ownDisplay || std::strncmp(*variable, "DISPLAY=", 8) != 0) {
+        const std::string name = nameOf(*variable);
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const std::string& change) { return nameOf(change) == name; })) {
             environment.emplace_back(*variable);
         }
     }
-    if (!ownDisplay && display != nullptr) {
-        environment.push_back(std::string("DISPLAY=") + display);
+    for (const std::string& change : changes) {
+        if (change.find('=') != std::string::npos) {
+            environment.push_back(change);
+        }
     }
     return environment;
 }
@@ -83,15 +91,20 @@ void readUntilEnd(int fd, std::string& text, std::chrono::milliseconds deadline)
 
 } // namespace
 
-ViewerProcess::ViewerProcess(Output output) : ViewerProcess(output, true, nullptr) {}
+ViewerProcess::ViewerProcess(Output output) : ViewerProcess(Launch{.output = output}) {}
 
 ViewerProcess ViewerProcess::onDisplay(const char* display) {
-    return ViewerProcess(Output::pipe, false, display);
+    return ViewerProcess(Launch{
+        .environment = {display != nullptr ? std::string("DISPLAY=") + display : "DISPLAY"},
+        .readErrors = true,
+    });
 }
 
-ViewerProcess::ViewerProcess(Output output, bool ownDisplay, const char* display) {
+ViewerProcess::ViewerProcess(const Launch& launch) {
+    const Output output = launch.output;
     std::vector<std::string> command = viewerTarget().command;
-    std::vector<std::string> environment = environmentFor(ownDisplay, display);
+    command.insert(command.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<std::string> environment = environmentWith(launch.environment);
     const std::vector<char*> argv = pointersTo(command);
     const std::vector<char*> envp = pointersTo(environment);
     int pipeFds[2] = {-1, -1};
@@ -99,7 +112,8 @@ ViewerProcess::ViewerProcess(Output output, bool ownDisplay, const char* display
     int execFailure[2] = {-1, -1}; // carries errno from a failed exec
     if (((output == Output::pipe || output == Output::brokenPipe) &&
          pipe2(pipeFds, O_CLOEXEC) != 0) ||
-        (!ownDisplay && pipe2(errorFds, O_CLOEXEC) != 0) || pipe2(execFailure, O_CLOEXEC) != 0) {
+        (launch.readErrors && pipe2(errorFds, O_CLOEXEC) != 0) ||
+        pipe2(execFailure, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t parent = getpid();
@@ -110,6 +124,17 @@ ViewerProcess::ViewerProcess(Output output, bool ownDisplay, const char* display
         if (getppid() != parent) {
             _exit(127);
         }
+        // A shell starts a command in the background with SIGINT and SIGQUIT
+        // ignored, which exec keeps; a terminal's viewer has them as the
+        // default, and no signal blocked.
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+            sigaction(number, &byDefault, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         switch (output) {
         case Output::pipe:
         case Output::brokenPipe:
@@ -213,15 +238,27 @@ bool ViewerProcess::running() {
     return !reaped_;
 }
 
-std::optional<int> ViewerProcess::waitForExit(std::chrono::milliseconds deadline) {
+void ViewerProcess::waitForEnd(std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (running() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+std::optional<int> ViewerProcess::waitForExit(std::chrono::milliseconds deadline) {
+    waitForEnd(deadline);
     if (!reaped_ || !WIFEXITED(waitStatus_)) {
         return std::nullopt;
     }
     return WEXITSTATUS(waitStatus_);
+}
+
+std::optional<int> ViewerProcess::waitForShellStatus(std::chrono::milliseconds deadline) {
+    waitForEnd(deadline);
+    if (!reaped_) {
+        return std::nullopt;
+    }
+    return WIFSIGNALED(waitStatus_) ? 128 + WTERMSIG(waitStatus_) : WEXITSTATUS(waitStatus_);
 }
 
 std::string ViewerProcess::howItEnded() const {

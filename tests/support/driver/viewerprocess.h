@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "timing.h"
 
@@ -24,8 +25,24 @@ class ViewerProcess {
         closed,     // no standard output at all
     };
 
+    // How the viewer is started: as from a terminal, with the signals at
+    // their defaults whatever the test process inherited, and in the test's
+    // environment, on DISPLAY, with these changes.
+    struct Launch {
+        Output output = Output::pipe;
+        // The words after the program's name.
+        std::vector<std::string> arguments = {};
+        // Changes to the test's environment: "NAME=value" sets NAME, a bare
+        // "NAME" takes it out.
+        std::vector<std::string> environment = {};
+        // Whether its standard error is read by the test (readErrors), or
+        // goes where the test's own goes.
+        bool readErrors = false;
+    };
+
     // The viewer on the test's X server.
     explicit ViewerProcess(Output output = Output::pipe);
+    explicit ViewerProcess(const Launch& launch);
     // The viewer with DISPLAY set to `display`, or unset when it is null, for
     // tests of a viewer that cannot open its window; its standard error is
     // read as well.
@@ -46,6 +63,10 @@ class ViewerProcess {
     // The exit status once the child has ended normally within the deadline;
     // nothing if it is still running or was killed by a signal.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline = timing().exit);
+    // The status as a shell reports it once the child has ended within the
+    // deadline: its exit status, or 128 + the number of the signal that
+    // killed it; nothing if it is still running.
+    std::optional<int> waitForShellStatus(std::chrono::milliseconds deadline = timing().exit);
     bool running();
     std::string howItEnded() const;
     pid_t pid() const {
@@ -53,9 +74,8 @@ class ViewerProcess {
     }
 
   private:
-    // With ownDisplay false, DISPLAY is `display` (unset when null) and the
-    // standard error is read.
-    ViewerProcess(Output output, bool ownDisplay, const char* display);
+    // Waits until the child has ended or the deadline has passed.
+    void waitForEnd(std::chrono::milliseconds deadline);
 
     pid_t pid_ = -1;
     int outputFd_ = -1;

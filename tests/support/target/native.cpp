@@ -11,6 +11,8 @@ Target nativeTarget(const std::string& program) {
         // What the desktop entry's StartupWMClass names.
         .windowClass = "scooter-viewer/scooter-viewer",
         .noDisplayMessage = "freeglut (scooter-viewer): failed to open display",
+        // The toolkit opens the display itself, and quotes DISPLAY's value.
+        .noDisplayMessageNamesDisplay = true,
         // The wheel's buttons, 4 and 5, too: X reports each press and release.
         .heldButtons = 5,
         // The toolkit takes the size the X server gives the window, and asks
@@ -19,6 +21,12 @@ Target nativeTarget(const std::string& program) {
         // Each event of the X server's carries where it happened, in the
         // window as it was then.
         .framesToTakeInInput = 0,
+        // It catches no signal: each ends it as the system ends any program.
+        .signalsItRunsOn = {},
+        // The toolkit asks the display for GLX itself.
+        .endsWithoutGl = true,
+        // X gives each key event the server's modifiers, Caps Lock's too.
+        .capsLockOutlivesItsRun = false,
     };
 }
 

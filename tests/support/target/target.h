@@ -18,6 +18,10 @@ struct Target {
     const char* windowClass;
     // What it writes to standard error when it cannot open the X display.
     const char* noDisplayMessage;
+    // Whether that message is the toolkit's own, which the documents quote
+    // (facts/viewerfacts.h's openDisplayFailure), with the display's name
+    // after it.
+    bool noDisplayMessageNamesDisplay;
     // Buttons 1 to this one can be held down for a drag.
     unsigned int heldButtons;
     // Whether it may answer a resize with a size or place of its own, which
@@ -28,6 +32,17 @@ struct Target {
     // resize before more input comes: 0 where it takes each event in just as
     // the X server reports it.
     int framesToTakeInInput;
+    // The signals of the documents' exit statuses (by name, without "SIG")
+    // after which it runs on, in place of ending with their status.
+    std::vector<std::string> signalsItRunsOn;
+    // Whether it ends, with the toolkit's message and the no-window status,
+    // when the display gives it no GL (no GLX, or indirect GLX refused);
+    // else it runs on.
+    bool endsWithoutGl;
+    // Whether Caps Lock, left on as it ends, stays on for the next viewer
+    // whatever the server says, until one started while it is on turns it
+    // off.
+    bool capsLockOutlivesItsRun;
 };
 
 // The build to test, chosen once: the program file that the environment

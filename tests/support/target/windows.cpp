@@ -34,6 +34,10 @@ Target windowsTarget(const std::string& program) {
         // The X display is Wine's to open, not the toolkit's: all the toolkit
         // sees is that it cannot make its window.
         .noDisplayMessage = "freeglut (scooter-viewer): Failed to create a window",
+        // So it names the window's title, not the display: "... Failed to
+        // create a window (<title>)!", with DISPLAY unset or naming a display
+        // that does not exist alike (Wine 8, status 1 both).
+        .noDisplayMessageNamesDisplay = false,
         // On Windows, buttons 4 and 5 are the wheel's: each press is a click
         // of it, and it cannot be held.
         .heldButtons = 3,
@@ -49,6 +53,23 @@ Target windowsTarget(const std::string& program) {
         // for the next one. So each press, release and resize is let in
         // before more input comes.
         .framesToTakeInInput = 2,
+        // Wine turns SIGINT into a Ctrl+C event for the program's console,
+        // and a windowed program has none: on Wine 8 the viewer ran on for
+        // 30 s after SIGINT, window and all. SIGTERM ends it, with 143.
+        .signalsItRunsOn = {"INT"},
+        // GLX is Wine's to ask for, not the toolkit's, which never sees it
+        // fail. Measured on Wine 8: on an Xvfb started with -extension GLX
+        // the window opens and stays black; with LIBGL_ALWAYS_INDIRECT=1 on
+        // one that listens on TCP, no window appears in 20 s. Either way the
+        // viewer runs on and writes nothing.
+        .endsWithoutGl = false,
+        // Wine keeps Caps Lock's state in its server, which outlives each
+        // program, and each program's own starts off. Measured on Wine 8:
+        // after a viewer ended by Esc with Caps Lock on, the next one, with
+        // it off on the X server, took r as R; one started while it was on
+        // took q as q. A viewer started while it is on and turning it off
+        // leaves the next one as the server says.
+        .capsLockOutlivesItsRun = true,
     };
 }
 
