@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,15 @@ bool namesTheLostServer(const std::string& errors, const std::string& display) {
     return false;
 }
 
+// Prints how the viewer ended and the first line it wrote to standard error,
+// for docs/measurements.md's table of exit statuses.
+void printEnding(const std::string& how, const std::optional<int>& status,
+                 const std::string& errors) {
+    std::printf("%s: %s, \"%s\"\n", how.c_str(),
+                status ? ("status " + std::to_string(*status)).c_str() : "runs on",
+                errors.substr(0, errors.find('\n')).c_str());
+}
+
 enum class Loss { serverEnds, connectionKilled };
 
 void PrintTo(Loss loss, std::ostream* out) {
@@ -87,6 +97,7 @@ TEST_P(LostServerTest, EndsWithTheNoWindowStatusAndXlibsMessageNamingTheDisplay)
     }
     const std::optional<int> status = viewer.waitForShellStatus();
     const std::string errors = viewer.readErrors();
+    printEnding(testing::PrintToString(GetParam()), status, errors);
     EXPECT_EQ(status, statusNoWindow)
         << "the viewer " << viewer.howItEnded() << "; it wrote: " << errors;
     EXPECT_TRUE(namesTheLostServer(errors, display.name))
@@ -120,6 +131,7 @@ TEST(DestroyedWindow, EndsWithTheXErrorOrRunsOnWritingNothing) {
     const std::optional<int> status = viewer.waitForShellStatus();
     if (status.has_value()) {
         const std::string errors = viewer.readErrors();
+        printEnding("another client destroys the window", status, errors);
         EXPECT_EQ(*status, statusNoWindow) << "the viewer wrote: " << errors;
         EXPECT_TRUE(
             std::any_of(std::begin(goneWindowErrors), std::end(goneWindowErrors),
@@ -127,6 +139,7 @@ TEST(DestroyedWindow, EndsWithTheXErrorOrRunsOnWritingNothing) {
             << "no " << destroyedWindowError << " nor " << goneWindowErrors[1]
             << " among the errors: " << errors;
     } else {
+        printEnding("another client destroys the window", status, "");
         EXPECT_FALSE(windowExists(x.display(), window)) << "the viewer's window is still there";
         EXPECT_EQ(viewer.readErrors(std::chrono::milliseconds(0)), "")
             << "it runs on with no window, and writes to standard error";
@@ -160,7 +173,9 @@ TEST_P(SignalTest, EndsWithTheShellsStatusForIt) {
             << viewer.howItEnded();
         return;
     }
-    EXPECT_EQ(viewer.waitForShellStatus(), GetParam().status)
+    const std::optional<int> status = viewer.waitForShellStatus();
+    printEnding(std::string("SIG") + GetParam().signal, status, "");
+    EXPECT_EQ(status, GetParam().status)
         << "after SIG" << GetParam().signal << ", the viewer " << viewer.howItEnded();
 }
 
