@@ -56,3 +56,18 @@ set(factIndirectXErrors "BadValue" "X_GLXCreateNewContext")
 set(factLostServerMessage "X connection to :0 broken (explicit kill or server shutdown).")
 set(factLostServerOtherStart "XIO: fatal IO error")
 set(factDestroyedWindowError "BadDrawable")
+
+# The recipes the documents give, each as a user types it. With no screen at
+# all: a server on a display of its own, and the viewer run there.
+set(factRecipeDisplay ":1")
+set(factNoScreenServerCommand "Xvfb ${factRecipeDisplay} &")
+set(factNoScreenViewerCommand "DISPLAY=${factRecipeDisplay} scooter-viewer")
+# A remote display: a server that listens on TCP, DISPLAY naming its host;
+# and the setting to leave unset, with the value that fails.
+set(factRemoteServerOptions "-listen tcp")
+set(factRemoteDisplayExample "host:0")
+set(factIndirectVariable "LIBGL_ALWAYS_INDIRECT")
+set(factIndirectValue 1)
+# A server without GLX, on the display the no-GLX message names.
+set(factNoGlxServerOptions "-extension GLX")
+set(factNoGlxServerCommand "Xvfb ${factNoGlxDisplayExample} ${factNoGlxServerOptions}")

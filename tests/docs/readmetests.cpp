@@ -153,6 +153,13 @@ TEST(Readme, QuotesWhatUsersAreToldWordForWord) {
         {"the message for a display without GLX",
          "`" + displayMessage(noGlxFailure, noGlxDisplayExample) + "`"},
         {"the message for indirect GL", std::string("`") + indirectFailure + "`"},
+        {"the server of the no-screen recipe", std::string("`") + noScreenServerCommand + "`"},
+        {"the viewer of the no-screen recipe", std::string("`") + noScreenViewerCommand + "`"},
+        {"the remote display", std::string("`DISPLAY=") + remoteDisplayExample + "`"},
+        {"the remote server's options", std::string("`") + remoteServerOptions + "`"},
+        {"the setting to leave unset", std::string("`") + indirectVariable + "` unset"},
+        {"the value of it that fails", std::string("with it set to ") + indirectValue},
+        {"the server without GLX", std::string("`") + noGlxServerCommand + "`"},
     };
     for (const char* error : indirectXErrors) {
         quotations.push_back({"an X error of indirect GL", std::string("`") + error + "`"});

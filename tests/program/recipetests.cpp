@@ -53,15 +53,16 @@ TEST_P(ShownRecipeTest, ShowsTheSceneAndQEndsItWithZero) {
         << "on DISPLAY=" << display.name << ": the viewer " << viewer.process.howItEnded();
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipes, ShownRecipeTest,
-                         testing::Values(
-                             // "start `Xvfb :1 &` and run `DISPLAY=:1 scooter-viewer`"
-                             ShownRecipe{"xvfb", {}, ""},
-                             // "`DISPLAY=host:0` against an X server that listens on TCP works"
-                             ShownRecipe{"remoteDisplay", {"-listen", "tcp"}, "localhost"}),
-                         [](const testing::TestParamInfo<ShownRecipe>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, ShownRecipeTest,
+    testing::Values(
+        // noScreenServerCommand, then noScreenViewerCommand, on
+        // a free display
+        ShownRecipe{"xvfb", {}, ""},
+        // DISPLAY=remoteDisplayExample against a server started
+        // with remoteServerOptions, the host this one
+        ShownRecipe{"remoteDisplay", wordsOf(remoteServerOptions), "localhost"}),
+    [](const testing::TestParamInfo<ShownRecipe>& info) { return std::string(info.param.name); });
 
 // A case where the viewer can open no window: the server's options, the host
 // DISPLAY names, the settings the viewer runs with, the first line the
@@ -121,13 +122,13 @@ TEST_P(FailingRecipeTest, WritesTheQuotedMessageAndEndsWithTheQuotedStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Recipes, FailingRecipeTest,
     testing::Values(FailingRecipe{"indirectGl",
-                                  {"-listen", "tcp"},
+                                  wordsOf(remoteServerOptions),
                                   "localhost",
-                                  {"LIBGL_ALWAYS_INDIRECT=1"},
+                                  {std::string(indirectVariable) + "=" + indirectValue},
                                   [](const std::string&) { return std::string(indirectFailure); },
                                   {std::begin(indirectXErrors), std::end(indirectXErrors)}},
                     FailingRecipe{"noGlx",
-                                  {"-extension", "GLX"},
+                                  wordsOf(noGlxServerOptions),
                                   "",
                                   {},
                                   [](const std::string& display) {

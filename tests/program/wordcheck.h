@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cctype>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,6 +21,16 @@ inline bool hasWord(const std::string& text, const std::string& word) {
         }
     }
     return false;
+}
+
+// The words of a command line, such as a server's options "-listen tcp".
+inline std::vector<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
 }
 
 } // namespace testsupport
