@@ -6,8 +6,10 @@
 #   read from the README, so that a wrong command there fails here;
 # - checks that every member sits in scooter-viewer-X.Y.Z/ with the mode the
 #   commit's tree gives it (no group or other write);
-# - runs the README's test command there (the whole suite), and its commands
-#   that install from source, undo that, and build as a packager does;
+# - runs the README's test command there (the whole suite), its set-up
+#   command that opens the viewer, the format check and the pictures' script
+#   (twice, for the same files), and its commands that install from source,
+#   undo that, and build as a packager does;
 # - builds a plain Debian package from it (dh with CMake, the tests on) as a
 #   user made for the purpose and removed again, and fails if the build left
 #   anything in that user's home, where Mesa's shader cache would go.
@@ -269,6 +271,33 @@ runReadmeTests() {
     (cd "$source" && eval "$testCommand")
 }
 
+# The README's other commands that work in the unpacked folder as in a clone:
+# the set-up command that opens the viewer, which q quits; the format check;
+# and docs/take-pictures.sh, twice, which must make the same files both times
+# (and, on the machine that made the README's pictures, those pictures).
+runReadmeCommandsThere() {
+    local first=$work/pictures
+    startXvfb
+    (cd "$source" && openAndQuit scripts/run-viewer.sh) || { stopXvfb; return 1; }
+    stopXvfb
+    (cd "$source" && scripts/check-format.sh) || return 1
+    (cd "$source" && docs/take-pictures.sh) >"$work/pictures.log" 2>&1 ||
+        { cat "$work/pictures.log"; echo "docs/take-pictures.sh failed" >&2; return 1; }
+    mkdir "$first"
+    cp "$source"/docs/scooter-*.png "$source"/docs/scooter-*.gif "$first"
+    (cd "$source" && docs/take-pictures.sh) >"$work/pictures.log" 2>&1 ||
+        { cat "$work/pictures.log"; echo "docs/take-pictures.sh failed the second time" >&2; return 1; }
+    local picture same=true count=0
+    for picture in "$first"/*; do
+        count=$((count + 1))
+        cmp -s "$picture" "$source/docs/${picture##*/}" ||
+            { echo "docs/take-pictures.sh made docs/${picture##*/} differently the second time" >&2; return 1; }
+        tar -xzOf "$tarball" "$name/docs/${picture##*/}" | cmp -s - "$picture" || same=false
+    done
+    echo "docs/take-pictures.sh made the same $count files twice;" \
+        "$($same && echo "they are the README's pictures" || echo "here they differ from the README's pictures")"
+}
+
 # The README's "From source" commands, in the unpacked folder, as a user whose
 # home is a new folder: the install into ~/.local, whose viewer must open and
 # quit, and the command that undoes it, after which no file of it is left;
@@ -322,5 +351,6 @@ step readReadme
 step checkMembers
 step unpackAsReadme
 step runReadmeTests
+step runReadmeCommandsThere
 step installFromSourceAsReadme
 step buildDebianPackage
