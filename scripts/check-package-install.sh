@@ -23,14 +23,17 @@ packageInstalled() {
 
 # Runs a README command as written, in the project's folder, answering yes
 # where apt-get asks, with no terminal to ask through. Root with no sudo (a
-# container's) runs it without the word sudo, the nearest it can.
+# container's) runs it without the word sudo, the nearest it can; and there
+# apt-get waits, as a user would, while another program installs packages
+# (told so through APT_CONFIG, which sudo would not pass on).
 runAsWritten() { # COMMAND
-    local command=$1
+    local command=$1 config=$work/apt.conf
     if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then
         command=${command#sudo }
         echo "(no sudo here: run as root as \"$command\")"
     fi
-    DEBIAN_FRONTEND=noninteractive bash -c "$command" <<<"Y"
+    echo 'DPkg::Lock::Timeout "600";' >"$config"
+    APT_CONFIG=$config DEBIAN_FRONTEND=noninteractive bash -c "$command" <<<"Y"
 }
 
 installWithDesktopEntry() {
