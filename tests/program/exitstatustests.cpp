@@ -166,10 +166,13 @@ TEST_P(SignalTest, EndsWithTheShellsStatusForIt) {
     ASSERT_NE(viewerWindow(x, viewer), 0u)
         << "the viewer showed no window: it " << viewer.howItEnded();
     kill(viewer.pid(), signalNumber(GetParam().signal));
-    const std::vector<std::string>& runsOn = viewerTarget().signalsItRunsOn;
-    if (std::find(runsOn.begin(), runsOn.end(), GetParam().signal) != runsOn.end()) {
-        EXPECT_FALSE(viewer.waitForShellStatus(timing().quit).has_value())
-            << viewerTarget().name << " runs on after SIG" << GetParam().signal << "; it "
+    const std::vector<std::string>& asCtrlC = viewerTarget().signalsAsCtrlC;
+    if (std::find(asCtrlC.begin(), asCtrlC.end(), GetParam().signal) != asCtrlC.end()) {
+        const std::optional<int> status = viewer.waitForShellStatus(timing().quit);
+        printEnding(std::string("SIG") + GetParam().signal + ", as Ctrl+C", status, "");
+        EXPECT_TRUE(!status.has_value() || *status == viewerTarget().ctrlCStatus)
+            << viewerTarget().name << " takes SIG" << GetParam().signal
+            << " as Ctrl+C: it runs on, or ends with " << viewerTarget().ctrlCStatus << "; it "
             << viewer.howItEnded();
         return;
     }

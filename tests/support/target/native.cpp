@@ -22,7 +22,8 @@ Target nativeTarget(const std::string& program) {
         // window as it was then.
         .framesToTakeInInput = 0,
         // It catches no signal: each ends it as the system ends any program.
-        .signalsItRunsOn = {},
+        .signalsAsCtrlC = {},
+        .ctrlCStatus = 0, // none
         // The toolkit asks the display for GLX itself.
         .endsWithoutGl = true,
         // X gives each key event the server's modifiers, Caps Lock's too.

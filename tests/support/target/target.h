@@ -33,8 +33,11 @@ struct Target {
     // the X server reports it.
     int framesToTakeInInput;
     // The signals of the documents' exit statuses (by name, without "SIG")
-    // after which it runs on, in place of ending with their status.
-    std::vector<std::string> signalsItRunsOn;
+    // that reach it as Windows' Ctrl+C, for which a windowed program has no
+    // console: after one it either runs on or ends with ctrlCStatus, in place
+    // of the signal's status.
+    std::vector<std::string> signalsAsCtrlC;
+    int ctrlCStatus;
     // Whether it ends, with the toolkit's message and the no-window status,
     // when the display gives it no GL (no GLX, or indirect GLX refused);
     // else it runs on.

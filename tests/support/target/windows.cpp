@@ -55,8 +55,11 @@ Target windowsTarget(const std::string& program) {
         .framesToTakeInInput = 2,
         // Wine turns SIGINT into a Ctrl+C event for the program's console,
         // and a windowed program has none: on Wine 8 the viewer ran on for
-        // 30 s after SIGINT, window and all. SIGTERM ends it, with 143.
-        .signalsItRunsOn = {"INT"},
+        // 30 s after SIGINT, window and all; Wine 10 ended it with
+        // STATUS_CONTROL_C_EXIT (0xC000013A), whose low byte, 58, is the
+        // status a shell sees. SIGTERM ends it, with 143, on both.
+        .signalsAsCtrlC = {"INT"},
+        .ctrlCStatus = 58,
         // GLX is Wine's to ask for, not the toolkit's, which never sees it
         // fail. Measured on Wine 8: on an Xvfb started with -extension GLX
         // the window opens and stays black; with LIBGL_ALWAYS_INDIRECT=1 on
