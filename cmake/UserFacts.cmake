@@ -35,6 +35,20 @@ set(factControls
     "c" "face culling on (back faces): filled, only the red reflector and the insides of the open tubes go, where they show\; in wireframe, every hidden edge"
     "n" "face culling off"
     "q or Esc" "quits, with exit status ${factStatusQuit}")
+# Calls FUNCTION(INPUT EFFECT VARIABLE) for each control in turn, which
+# appends what it makes of it to VARIABLE (and sets it in its caller's scope).
+function(appendForEachControl variable function)
+    set(input "")
+    foreach(item IN LISTS factControls)
+        if(input STREQUAL "")
+            set(input "${item}")
+        else()
+            cmake_language(CALL ${function} "${input}" "${item}" ${variable})
+            set(input "")
+        endif()
+    endforeach()
+    set(${variable} "${${variable}}" PARENT_SCOPE)
+endfunction()
 # What the documents say beside the controls, a sentence an item.
 set(factControlsNote "Keys are case-sensitive: upper-case letters and other keys do nothing."
     "The window's close button quits too, with exit status ${factStatusQuit}.")
