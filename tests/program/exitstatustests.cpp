@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Losses, LostServerTest,
 // as BadDrawable, and the no-window status; or the viewer runs on with no
 // window and writes nothing. The X errors of a request on a window that has
 // gone are BadDrawable (a drawing request: the documents' example, which
-// GLX reports as GLXBadDrawable) and BadWindow (a window request, such as the property change Wine
-// makes first, and the viewer itself at times: once in 17 runs).
+// GLX reports as GLXBadDrawable) and BadWindow (a window request, such as a
+// property change, which comes first at times: once in 17 native runs).
 constexpr const char* goneWindowErrors[] = {destroyedWindowError, "BadWindow"};
 
 TEST(DestroyedWindow, EndsWithTheXErrorOrRunsOnWritingNothing) {
