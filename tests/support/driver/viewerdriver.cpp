@@ -139,21 +139,13 @@ void ViewerDriver::drag(unsigned int button, int dx, int dy, int steps) {
 }
 
 void ViewerDriver::dragTraced(unsigned int button, int dx, int dy, int steps) {
-    const auto lineCount = [](const std::string& text) {
-        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    };
-    const int startX = pointerX_, startY = pointerY_;
-    press(button);
-    size_t traced = lineCount(process.readLines(0));
+    // The moves between the points drag() goes through.
+    std::vector<std::pair<int, int>> moves;
     for (int i = 1; i <= steps; ++i) {
-        pointAt(startX + dx * i / steps, startY + dy * i / steps);
-        ++traced;
-        if (lineCount(process.readLines(traced)) < traced) {
-            throw std::runtime_error("drag step " + std::to_string(i) + " wrote no trace line (" +
-                                     process.howItEnded() + ")");
-        }
+        moves.emplace_back(dx * i / steps - dx * (i - 1) / steps,
+                           dy * i / steps - dy * (i - 1) / steps);
     }
-    release(button);
+    dragTracedThrough(button, moves);
 }
 
 void ViewerDriver::dragTracedThrough(unsigned int button,
@@ -163,13 +155,14 @@ void ViewerDriver::dragTracedThrough(unsigned int button,
     };
     press(button);
     size_t traced = lineCount(process.readLines(0));
-    for (const auto& [dx, dy] : moves) {
+    for (size_t step = 1; step <= moves.size(); ++step) {
+        const auto [dx, dy] = moves[step - 1];
         pointAt(pointerX_ + dx, pointerY_ + dy);
         ++traced;
         if (lineCount(process.readLines(traced)) < traced) {
-            throw std::runtime_error("the drag's move by (" + std::to_string(dx) + ", " +
-                                     std::to_string(dy) + ") wrote no trace line (" +
-                                     process.howItEnded() + ")");
+            throw std::runtime_error("drag step " + std::to_string(step) + ", a move by (" +
+                                     std::to_string(dx) + ", " + std::to_string(dy) +
+                                     "), wrote no trace line (" + process.howItEnded() + ")");
         }
     }
     release(button);
