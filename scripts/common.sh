@@ -92,8 +92,9 @@ startXvfb() { # [SCREEN]
 # none of its own mouse or key bindings (scripts/openbox-rc.xml), which would
 # otherwise grab the input meant for the viewer. Its settings are given by
 # their full path (by a relative one, openbox kept its default bindings),
-# through a link in the server's folder: xvfb.sh splits the command at its
-# spaces, and the project's path may have some.
+# through a link in the server's folder, a path of mktemp's: the command is
+# one line of shell (xvfb.sh runs it with sh -c), and the project's path may
+# hold spaces or quotes.
 # shellcheck disable=SC2120 # the screen is for the callers that want another
 startDesktop() { # [SCREEN]
     buildDesktopControl || return
