@@ -1,5 +1,6 @@
 # Steps the scripts share; sourced, not run.
 # shellcheck shell=bash
+topFolder=$PWD
 source scripts/processes.sh
 
 # The tests that place windows and send input, which the desktops' checks
@@ -64,8 +65,9 @@ configureAndBuild() {
 
 desktopControl=$PWD/build/programtests/tests/desktop-control
 
-# Builds desktop-control, once for this shell: called in the caller's shell,
-# not in a command substitution, for the once to hold.
+# Builds desktop-control, once for this shell, and gives it the time factor:
+# called in the caller's shell, not in a command substitution, for the once
+# to hold.
 buildDesktopControl() {
     [ -z "${desktopControlBuilt:-}" ] || return 0
     local log
@@ -74,6 +76,7 @@ buildDesktopControl() {
         echo "$log" >&2
         return 1
     }
+    exportTimeFactor || return
     desktopControlBuilt=true
 }
 

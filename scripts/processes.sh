@@ -1,6 +1,7 @@
 # shellcheck shell=sh
 # Processes for the scripts and tests/xvfb.sh: whether one runs, which one it
-# is, and waiting. Sourced, not run; plain sh, as tests/xvfb.sh is.
+# is, and waiting. Sourced, not run, with topFolder naming the project's top
+# folder; plain sh, as tests/xvfb.sh is.
 
 # A process's id and start time, which no later process of the same id shares.
 identity() { # PID
@@ -19,29 +20,33 @@ ended() { # PID
     ! alive "$1"
 }
 
-# Seconds times TEST_TIME_FACTOR (a positive number, 1 when unset, read as
-# cmake/TestEnvironment.cmake reads it: to a thousandth), in hundredths of a
-# second, rounded up; fails, saying why, when the factor is not such a number.
-scaledCentiseconds() { # SECONDS
-    timeFactor=${TEST_TIME_FACTOR:-1}
-    timeFactorThousandths=0
-    case $timeFactor in
-    . | *[!0-9.]* | *.*.*) ;;
-    *)
-        timeFactorWhole=${timeFactor%%.*}
-        timeFactorFraction=${timeFactor#"$timeFactorWhole"}
-        timeFactorFraction=$(printf '%.3s' "${timeFactorFraction#.}000")
-        # Leading zeros would make the whole part octal.
-        timeFactorWhole=${timeFactorWhole#"${timeFactorWhole%%[!0]*}"}
-        timeFactorThousandths=$((${timeFactorWhole:-0} * 1000 + 1$timeFactorFraction - 1000))
-        ;;
-    esac
-    if [ "$timeFactorThousandths" -le 0 ]; then
-        echo "TEST_TIME_FACTOR is '$timeFactor': it must be a positive number of at least" \
-            "0.001, such as 1 or 2.5" >&2
-        return 1
+# The machine's time factor in thousandths, TEST_TIME_FACTOR_THOUSANDTHS,
+# which a test's environment carries. A script run from a shell has
+# cmake/TimeFactor.cmake (under topFolder) read the TEST_TIME_FACTOR it was
+# given, once, and the programs it starts get the result. Fails, saying why,
+# when the factor is not a positive number.
+exportTimeFactor() {
+    if [ -z "${TEST_TIME_FACTOR_THOUSANDTHS:-}" ]; then
+        TEST_TIME_FACTOR_THOUSANDTHS=1000
+        if [ -n "${TEST_TIME_FACTOR:-}" ]; then
+            timeFactorFile=${topFolder:?sourced without topFolder}/cmake/TimeFactor.cmake
+            TEST_TIME_FACTOR_THOUSANDTHS=$(cmake -DTEST_TIME_FACTOR="$TEST_TIME_FACTOR" \
+                -P "$timeFactorFile") || return
+        fi
+        export TEST_TIME_FACTOR_THOUSANDTHS
     fi
-    echo $((($1 * timeFactorThousandths + 9) / 10))
+    case $TEST_TIME_FACTOR_THOUSANDTHS in
+    *[!0-9]*) ;;
+    *[1-9]*) return 0 ;;
+    esac
+    echo "TEST_TIME_FACTOR_THOUSANDTHS is '$TEST_TIME_FACTOR_THOUSANDTHS': it must be a" \
+        "whole number above 0, as cmake/TimeFactor.cmake gives it from TEST_TIME_FACTOR" >&2
+    return 1
+}
+
+# Seconds times the time factor, in hundredths of a second, rounded up.
+scaledCentiseconds() { # SECONDS
+    echo $((($1 * TEST_TIME_FACTOR_THOUSANDTHS + 9) / 10))
 }
 
 # The time since the machine started, in hundredths of a second.
@@ -60,7 +65,8 @@ waitFor() { # [--while PID] SECONDS MESSAGE COMMAND...
         waitWhile=$2
         shift 2
     fi
-    waitSpan=$(scaledCentiseconds "$1") || return
+    exportTimeFactor || return
+    waitSpan=$(scaledCentiseconds "$1")
     waitEnd=$(($(uptimeCentiseconds) + waitSpan))
     waitMessage=$2
     shift 2

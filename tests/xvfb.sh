@@ -23,9 +23,10 @@ case $screen in
 *) screen=${screen}x24 ;;
 esac
 
-. "$(dirname "$0")/../scripts/processes.sh"
-# A malformed TEST_TIME_FACTOR stops it before it starts anything.
-scaledCentiseconds 1 >/dev/null || exit 2
+topFolder=$(dirname "$0")/..
+. "$topFolder/scripts/processes.sh"
+# A malformed time factor stops it before it starts anything.
+exportTimeFactor || exit 2
 
 # Ends the process whose id DIR/NAME.pid holds, if it is still the COMMAND
 # started there, and waits until it has ended.

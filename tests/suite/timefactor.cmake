@@ -1,26 +1,55 @@
-# TEST_TIME_FACTOR as configure takes it: a malformed value is refused with a
-# message that names it, and a good one scales the time-out of every test of
-# the suite, the test programs' cases included: a scratch build made with
-# another factor lists them with this build's programs.
+# TEST_TIME_FACTOR as cmake/TimeFactor.cmake reads it, for configure and for
+# the scripts alike: a malformed value is refused with a message that names
+# it, and a good one scales the time-out of every test of the suite, the test
+# programs' cases included, and reaches every test in thousandths: a scratch
+# build made with another factor lists them with this build's programs.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSCRATCH_DIR=... -P timefactor.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/scratchconfigure.cmake)
 load_cache(${BUILD_DIR} READ_WITH_PREFIX this. TEST_TIME_FACTOR BUILD_BENCHMARKS PROGRAM_TESTS_ONLY)
 set(failures "")
 
+# What the scripts run: the factor's thousandths on standard output.
+function(scriptsFactor value status output)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DTEST_TIME_FACTOR=${value}
+                            -P ${SOURCE_DIR}/cmake/TimeFactor.cmake
+                    RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said)
+    set(${status} ${result} PARENT_SCOPE)
+    set(${output} "${printed}${said}" PARENT_SCOPE)
+endfunction()
+
 set(again "")
 foreach(value "2,5" "0" "-1" "abc" "1.5.2" "0.0001")
+    set(refusal "TEST_TIME_FACTOR is '${value}': it must be a positive number")
     scratchConfigure(malformed status output ${again} -DTEST_TIME_FACTOR=${value})
     set(again AGAIN)
-    string(FIND "${output}" "TEST_TIME_FACTOR is '${value}': it must be a positive number" said)
+    string(FIND "${output}" "${refusal}" said)
     if(status EQUAL 0 OR said EQUAL -1)
         string(APPEND failures "configure with TEST_TIME_FACTOR=${value} ended with status "
                                "${status}, and should have refused it naming it:\n${output}\n")
     endif()
+    scriptsFactor(${value} status output)
+    string(FIND "${output}" "${refusal}" said)
+    if(status EQUAL 0 OR said EQUAL -1)
+        string(APPEND failures "cmake/TimeFactor.cmake, as the scripts run it, took "
+                               "TEST_TIME_FACTOR=${value} with status ${status}, and should have "
+                               "refused it naming it:\n${output}\n")
+    endif()
+endforeach()
+foreach(case "2.5=2500" "1=1000" "0.001=1" "007.25=7250" "3.14159=3141")
+    string(REPLACE "=" ";" case "${case}")
+    list(GET case 0 value)
+    list(GET case 1 wanted)
+    scriptsFactor(${value} status output)
+    if(NOT status EQUAL 0 OR NOT output STREQUAL "${wanted}\n")
+        string(APPEND failures "cmake/TimeFactor.cmake, as the scripts run it, gave TEST_TIME_FACTOR="
+                               "${value} as status ${status} and \"${output}\", not ${wanted}\n")
+    endif()
 endforeach()
 
-# Every test's time-out in a build made with this factor, as "NAME=SECONDS".
-function(timeouts factor variable)
+# Every test's time-out in a build made with this factor, as "NAME=SECONDS";
+# a test that does not get the factor's thousandths is a failure.
+function(timeouts factor thousandths variable)
     set(options -DTEST_TIME_FACTOR=${factor} -DBUILD_BENCHMARKS=${this.BUILD_BENCHMARKS}
                 -DPROGRAM_TESTS_ONLY=${this.PROGRAM_TESTS_ONLY})
     scratchConfigure(factor${factor} status output ${options})
@@ -48,6 +77,7 @@ function(timeouts factor variable)
         string(JSON test GET "${json}" tests ${i})
         string(JSON name GET "${test}" name)
         set(seconds none)
+        set(carried "")
         string(JSON properties ERROR_VARIABLE none LENGTH "${test}" properties)
         if(properties GREATER 0)
             math(EXPR lastProperty "${properties} - 1")
@@ -56,16 +86,25 @@ function(timeouts factor variable)
                 if(property STREQUAL TIMEOUT)
                     string(JSON seconds GET "${test}" properties ${p} value)
                     string(REGEX REPLACE "\\.0*$" "" seconds "${seconds}")
+                elseif(property STREQUAL ENVIRONMENT)
+                    string(JSON carried GET "${test}" properties ${p} value)
                 endif()
             endforeach()
+        endif()
+        string(FIND "${carried}" "\"TEST_TIME_FACTOR_THOUSANDTHS=${thousandths}\"" found)
+        if(found EQUAL -1)
+            string(APPEND failures "${name}, in a build with TEST_TIME_FACTOR=${factor}, runs "
+                "without TEST_TIME_FACTOR_THOUSANDTHS=${thousandths} (its environment: "
+                "${carried}), so its own deadlines do not follow the factor\n")
         endif()
         list(APPEND result "${name}=${seconds}")
     endforeach()
     set(${variable} "${result}" PARENT_SCOPE)
+    set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-timeouts(1 plain)
-timeouts(2.5 stretched)
+timeouts(1 1000 plain)
+timeouts(2.5 2500 stretched)
 list(LENGTH plain count)
 foreach(entry ${plain})
     string(REGEX MATCH "^([^=]*)=(.*)$" matched "${entry}")
@@ -88,4 +127,5 @@ endforeach()
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "each of the ${count} tests has a time-out that TEST_TIME_FACTOR scales")
+message(STATUS "each of the ${count} tests has a time-out that TEST_TIME_FACTOR scales, and "
+               "gets the factor")

@@ -8,18 +8,21 @@ namespace testsupport {
 
 namespace {
 
+// The factor in thousandths, as cmake/TimeFactor.cmake gives it from
+// TEST_TIME_FACTOR: a whole number above 0.
 double timeFactor() {
-    const char* setting = std::getenv("TEST_TIME_FACTOR");
+    const char* setting = std::getenv("TEST_TIME_FACTOR_THOUSANDTHS");
     if (setting == nullptr || *setting == '\0') {
         return 1;
     }
-    char* end = nullptr;
-    const double factor = std::strtod(setting, &end);
-    if (*end != '\0' || !(factor > 0)) {
-        throw std::invalid_argument(std::string("TEST_TIME_FACTOR is '") + setting +
-                                    "': it must be a positive number, such as 1 or 2.5");
+    const std::string thousandths(setting);
+    if (thousandths.find_first_not_of("0123456789") != std::string::npos ||
+        thousandths.find_first_not_of('0') == std::string::npos || thousandths.size() > 9) {
+        throw std::invalid_argument("TEST_TIME_FACTOR_THOUSANDTHS is '" + thousandths +
+                                    "': it must be a whole number above 0, as "
+                                    "cmake/TimeFactor.cmake gives it from TEST_TIME_FACTOR");
     }
-    return factor;
+    return std::stol(thousandths) / 1000.0;
 }
 
 } // namespace

@@ -7,9 +7,10 @@ namespace testsupport {
 // Every deadline of the tests, in one place: of those that drive the viewer,
 // and of those in the test process's own window. Each is a last resort,
 // never a pace: a test waits for what it waits for and goes on as soon as it
-// is there. All are scaled by TEST_TIME_FACTOR from the
-// environment (a positive number, 1 when unset), which a slow or emulated
-// machine sets, as it scales CTest's time-outs.
+// is there. All are scaled by the machine's time factor, TEST_TIME_FACTOR,
+// which a slow or emulated machine sets, as it scales CTest's time-outs; the
+// environment carries it in thousandths (TEST_TIME_FACTOR_THOUSANDTHS, 1000
+// when unset).
 struct Timing {
     // For the viewer to start: its window to appear, or, when it can have
     // none, its run to end. For the test's own window to appear, too.
@@ -38,8 +39,8 @@ struct Timing {
     std::chrono::milliseconds events;
 };
 
-// The deadlines for this run; throws if TEST_TIME_FACTOR is not a positive
-// number.
+// The deadlines for this run; throws if TEST_TIME_FACTOR_THOUSANDTHS is not
+// a whole number above 0.
 const Timing& timing();
 // The deadlines for a machine of the time factor given.
 Timing timingScaledBy(double factor);
