@@ -10,8 +10,8 @@
 #      program against the Windows program (its window's icon, against the
 #      .ico, among them);
 #   3. the zip: unpacked, the program opens and quits, writing nothing on a
-#      normal start, and its README's
-#      start /wait waits for it and gives its status;
+#      normal start; typed at cmd's prompt, cmd does not wait for it, and its
+#      README's start /wait waits for it and gives its status;
 #   4. the installer: a silent install; the Start-menu entry and the Finish
 #      page's command opened as a user opens them; the installed exe as
 #      Windows reads it (a windowed program, its version information agreeing
@@ -214,6 +214,72 @@ waitThroughStart() {
     }
 }
 
+# The process of this Wine prefix that runs scooter-viewer.exe, by its file
+# name alone (as typed in cmd) or by its path, not start.exe's; fails when
+# there is none.
+viewerOfPrefix() {
+    local pid
+    for pid in $(pgrep -f '(^|\\)scooter-viewer\.exe *$'); do
+        grep -q -x -F "WINEPREFIX=$WINEPREFIX" < <(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ") &&
+            echo "$pid" && return
+    done
+    return 1
+}
+
+# The program typed by its file name at the prompt of an interactive cmd in
+# the unpacked folder, as a user types it: cmd does not wait for it, so once
+# its window is open a line typed next (an echo) runs while the window stays
+# open, and exit ends cmd with the viewer still running; then a real q ends
+# the viewer. Lines are typed one at a time, each after what it follows has
+# happened: Wine's cmd, reading a pipe, lost the lines after the first of
+# those sent at once.
+promptComesBack() {
+    local folder command=scooter-viewer.exe marker='cmd is back at its prompt'
+    folder=$(echo "$checkDir"/zip/*/)
+    local typed=$checkDir/prompt.input output=$checkDir/prompt.output
+    rm -f "$typed"
+    mkfifo "$typed"
+    (cd "$folder" && exec wine cmd) <"$typed" >"$output" 2>&1 &
+    local shell=$! keyboard viewer
+    exec {keyboard}>"$typed"
+    typeLine() { printf '%s\r\n' "$1" >&"$keyboard"; }
+    cmdSaid() { tr -d '\r' <"$output"; }
+    windowStillOpen() {
+        local window=$viewerWindow
+        waitForViewerWindow && [ "$viewerWindow" = "$window" ]
+    }
+    echo "$command"
+    typeLine "$command"
+    waitForViewerWindow "$shell" || {
+        echo "no viewer's window after \"$command\" was typed in cmd; cmd's output: $(cmdSaid)" >&2
+        return 1
+    }
+    viewer=$(viewerOfPrefix) || {
+        echo "no scooter-viewer.exe runs in this Wine prefix, though its window is open" >&2
+        return 1
+    }
+    typeLine "echo $marker"
+    local silent="cmd did not come back to its prompt while the viewer ran: \"echo $marker\","
+    silent+=" typed after \"$command\" once the viewer's window was open, printed nothing"
+    waitFor 30 "$silent" grep -q -F "$marker" "$output" || {
+        echo "cmd's output: $(cmdSaid)" >&2
+        return 1
+    }
+    windowStillOpen || {
+        echo "the viewer's window had closed when cmd came back to its prompt" >&2
+        return 1
+    }
+    typeLine exit
+    waitFor 30 "cmd did not end on exit" ended "$shell" || return 1
+    exec {keyboard}>&-
+    windowStillOpen || {
+        echo "the viewer's window closed when cmd ended" >&2
+        return 1
+    }
+    echo "cmd came back to its prompt and ended, the viewer's window open"
+    quitViewerWindow "$viewerWindow" && waitFor 60 "the viewer did not end after q" ended "$viewer"
+}
+
 # --- 4. The installer ----------------------------------------------------------
 
 displayName='Scooter Viewer'
@@ -345,20 +411,16 @@ installSilently() { # OPTIONS
 # Opens a file as the Windows shell opens it for a user (wine start hands it
 # to ShellExecuteEx), then follows the viewer it started until that ends:
 # start returns once the program has started, and start /wait does not wait
-# for one started through a shortcut (Wine 8). The viewer is found as the
-# process of this Wine prefix that runs scooter-viewer.exe; says what it runs.
+# for one started through a shortcut (Wine 8). Says what the viewer runs.
 openThroughShell() { # WINDOWS-PATH
     wine start "$1" || return
     local pid
-    for pid in $(ps -e -o pid= -o args= | awk '/\\scooter-viewer\.exe *$/ { print $1 }'); do
-        grep -q -x -F "WINEPREFIX=$WINEPREFIX" < <(tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ") ||
-            continue
-        echo "the shell started $(tr '\0' ' ' <"/proc/$pid/cmdline" | sed 's/ *$//')"
-        tail --pid="$pid" -f /dev/null
-        return
-    done
-    echo "no scooter-viewer.exe runs in this Wine prefix after the shell opened $1" >&2
-    return 1
+    pid=$(viewerOfPrefix) || {
+        echo "no scooter-viewer.exe runs in this Wine prefix after the shell opened $1" >&2
+        return 1
+    }
+    echo "the shell started $(tr '\0' ' ' <"/proc/$pid/cmdline" | sed 's/ *$//')"
+    tail --pid="$pid" -f /dev/null
 }
 
 # Opens FILE through the shell, quits the viewer it opens, and fails unless
@@ -543,6 +605,7 @@ underWine() {
     step quitOnBareServer
     step checkZip
     step waitThroughStart
+    step promptComesBack
     step readmeUnattended
     step installSilently "$readmeSilent"
     step openStartMenuEntry
