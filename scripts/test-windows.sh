@@ -11,7 +11,8 @@
 #      .ico, among them);
 #   3. the zip: unpacked, the program opens and quits, writing nothing on a
 #      normal start; typed at cmd's prompt, cmd does not wait for it, and its
-#      README's start /wait waits for it and gives its status;
+#      README's start /wait waits for it and gives its status; typed at cmd's
+#      prompt on a terminal, a drag writes its trace lines there;
 #   4. the installer: a silent install; the Start-menu entry and the Finish
 #      page's command opened as a user opens them; the installed exe as
 #      Windows reads it (a windowed program, its version information agreeing
@@ -278,6 +279,89 @@ promptComesBack() {
     }
     echo "cmd came back to its prompt and ended, the viewer's window open"
     quitViewerWindow "$viewerWindow" && waitFor 60 "the viewer did not end after q" ended "$viewer"
+}
+
+# cmd on a terminal of its own, as a user has it: tmux gives it a
+# pseudo-terminal, on which Wine makes cmd's console, and what the user reads
+# is tmux's screen (Wine's console draws on the terminal with cursor moves:
+# a space may be one, and a long line wraps at the terminal's width). The
+# server's socket is in a folder of mktemp's, whose short path fits a
+# socket's.
+terminalDir=
+terminal() { tmux -f /dev/null -S "$terminalDir/socket" "$@"; }
+startTerminal() { # FOLDER COMMAND...
+    terminalDir=$(mktemp -d)
+    terminal new-session -d -x 200 -y 50 -c "$@"
+}
+typeInTerminal() { terminal send-keys -l "$1" && terminal send-keys Enter; }
+# The screen and what scrolled off it, each wrapped line whole.
+terminalScreen() { terminal capture-pane -p -J -S -; }
+stopTerminal() {
+    [ -z "$terminalDir" ] || terminal kill-server 2>/dev/null || true
+    rm -rf "$terminalDir"
+    terminalDir=
+}
+
+# Whether the terminal's last line is a prompt of cmd's: what is typed
+# before cmd's console is made is lost.
+promptShown() { terminalScreen | sed '/^$/d' | tail -n 1 | grep -q '>$'; }
+
+# Whether each of the lines given shows whole on the terminal's screen, a
+# prompt before it aside (the viewer writes where cmd's cursor is).
+terminalShows() { # LINES
+    local line shown
+    shown=$(terminalScreen | sed 's/^.*>//')
+    while IFS= read -r line; do
+        grep -q -x -F -- "$line" <<<"$shown" || return
+    done <<<"$1"
+}
+
+# The program typed by its file name at the prompt of an interactive cmd on a
+# terminal, in the unpacked folder, once the prompt shows: a drag in its
+# window with real input writes the drag's trace lines on that terminal,
+# through cmd's console. Wine 8 hands the viewer cmd's console handles as its
+# standard ones (measured: its output a character device, the console its
+# own already), so it does not take the path to AttachConsole, for a program
+# handed none. Then a real q ends the viewer, and exit ends cmd. (Typed while
+# the viewer ran, exit ended it too within 0.2 s, on Wine 8: the viewer is a
+# Unix process of the terminal's session and foreground group, which the
+# terminal hangs up as cmd, their leader, ends.)
+traceOnTerminal() {
+    local folder command=scooter-viewer.exe shell viewer traced
+    folder=$(echo "$checkDir"/zip/*/)
+    startTerminal "$folder" wine cmd
+    shell=$(terminal display-message -p '#{pane_pid}')
+    terminalSaid() {
+        echo "the terminal shows:"
+        terminalScreen | sed '/^$/d'
+    }
+    waitFor 30 "cmd showed no prompt on its terminal" promptShown || {
+        terminalSaid >&2
+        return 1
+    }
+    echo "$command"
+    typeInTerminal "$command"
+    waitForViewerWindow || {
+        echo "no viewer's window after \"$command\" was typed in cmd on a terminal" >&2
+        terminalSaid >&2
+        return 1
+    }
+    viewer=$(viewerOfPrefix) || {
+        echo "no scooter-viewer.exe runs in this Wine prefix, though its window is open" >&2
+        return 1
+    }
+    echo "a drag in the viewer's window, which writes:"
+    traced=$(SCOOTER_VIEWER="$folder/scooter-viewer.exe" "$desktopControl" drag "$viewerWindow") ||
+        return
+    echo "$traced"
+    waitFor 30 "the drag's trace lines are not on cmd's terminal" terminalShows "$traced" || {
+        terminalSaid >&2
+        return 1
+    }
+    echo "they are on cmd's terminal"
+    quitViewerWindow "$viewerWindow" && waitFor 60 "the viewer did not end after q" ended "$viewer" &&
+        typeInTerminal exit && waitFor 30 "cmd on its terminal did not end on exit" ended "$shell" &&
+        stopTerminal
 }
 
 # --- 4. The installer ----------------------------------------------------------
@@ -606,6 +690,7 @@ underWine() {
     step checkZip
     step waitThroughStart
     step promptComesBack
+    step traceOnTerminal
     step readmeUnattended
     step installSilently "$readmeSilent"
     step openStartMenuEntry
@@ -630,6 +715,7 @@ underWine() {
 cleanUp() {
     # wineserver -k ends every Wine process of this prefix, and only those.
     [ ! -d "$WINEPREFIX" ] || wineserver -k 2>/dev/null || true
+    stopTerminal
     stopXvfb
 }
 

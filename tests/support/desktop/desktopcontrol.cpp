@@ -9,6 +9,10 @@
 //   class WINDOW           prints the window's WM_CLASS, as "instance/class"
 //   focus WINDOW           gives the window the keyboard focus, as a person would
 //   quit WINDOW            focuses the window, types q and waits until it has gone
+//   drag WINDOW            drags with button 1 from the window's middle through
+//       the documents' trace example (facts/viewerfacts.h), each press, move
+//       and release let in as the build that SCOOTER_VIEWER names needs
+//       (target/target.h), and prints the trace lines it should write
 // Fails, saying why, if what it is asked cannot be done.
 
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "desktop.h"
 #include "driver/timing.h"
 #include "facts/viewerfacts.h"
+#include "target/target.h"
 
 namespace {
 
@@ -95,6 +100,46 @@ void quit(XSession& session, Desktop& desktop, Window window) {
     }
 }
 
+// Presses button 1 in the middle of the window, moves through the documents'
+// trace example and releases, as a person's hand would, letting the viewer
+// present the frames its target needs to take in each change before the
+// next: Windows merges the pointer motions waiting in a program's queue (with
+// none let in, Wine 8's viewer wrote the example's two steps as one line,
+// "0.00980392/0.00970874", in 5 runs of 5). Returns the lines the viewer
+// should have written.
+std::string drag(XSession& session, Desktop& desktop, Window window) {
+    const Geometry at = session.windowGeometry(window);
+    if (at.width == 0) {
+        throw std::runtime_error("the window to drag in has gone");
+    }
+    session.watchFrames(window);
+    const auto letInputIn = [&session](const char* after) {
+        const int frames = viewerTarget().framesToTakeInInput;
+        if (frames > 0 && !session.waitForFrames(frames, timing().frame)) {
+            throw std::runtime_error(std::string("the viewer presented no frame for ") +
+                                     milliseconds(timing().frame) + " after " + after);
+        }
+    };
+    int x = at.x + at.width / 2, y = at.y + at.height / 2;
+    session.movePointer(x, y);
+    letInputIn("the pointer was put in its window");
+    desktop.press(window, 1, timing().events);
+    letInputIn("the press");
+    for (const PixelStep& step : traceExampleSteps) {
+        x += step.dx;
+        y += step.dy;
+        session.movePointer(x, y);
+        letInputIn("a move");
+    }
+    session.releaseButton(1);
+    letInputIn("the release");
+    std::string lines;
+    for (const char* line : traceExampleLines) {
+        lines += std::string(line) + "\n";
+    }
+    return lines;
+}
+
 // Does what the arguments ask; false if they ask for nothing it does.
 bool run(int count, char** arguments) {
     const std::string command = count > 1 ? arguments[1] : "";
@@ -110,12 +155,14 @@ bool run(int count, char** arguments) {
         const auto window = static_cast<Window>(number(arguments[2], "the window"));
         XSession session;
         std::printf("%s\n", session.windowClass(window).c_str());
-    } else if ((command == "focus" || command == "quit") && count == 3) {
+    } else if ((command == "focus" || command == "quit" || command == "drag") && count == 3) {
         const auto window = static_cast<Window>(number(arguments[2], "the window"));
         XSession session;
         const std::unique_ptr<Desktop> desktop = desktopOf(session);
         if (command == "focus") {
             desktop->focus(window, timing().focus);
+        } else if (command == "drag") {
+            std::fputs(drag(session, *desktop, window).c_str(), stdout);
         } else {
             quit(session, *desktop, window);
         }
@@ -132,7 +179,7 @@ int main(int argc, char** argv) {
         if (!run(argc, argv)) {
             std::fprintf(stderr,
                          "usage: %s wait-for-manager PID | viewer-window [PID] | class WINDOW | "
-                         "focus WINDOW | quit WINDOW\n",
+                         "focus WINDOW | quit WINDOW | drag WINDOW\n",
                          argv[0]);
             return 2;
         }
