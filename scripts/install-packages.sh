@@ -44,7 +44,7 @@ chroot) wanted=(debootstrap git qemu-user-static cmake make ${2:+"g++-$2"}) ;;
 windows)
     wanted=(g++-mingw-w64-x86-64-posix mingw-w64-tools make cmake nsis wine wine64 dpkg-dev
         debian-keyring gpgv xz-utils unzip xvfb openbox git
-        diffoscope-minimal bubblewrap dbus-daemon)
+        diffoscope-minimal bubblewrap dbus-daemon tmux)
     ;;
 desktops)
     wanted=("${tests[@]}" openbox mutter kwin-x11 kwin-style-breeze xfwm4 dbus-daemon)
