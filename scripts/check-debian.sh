@@ -19,14 +19,17 @@
 #              one, sets the tests' time factor; then the suite runs in the
 #              chroot, by default without the soak tests (`ctest -LE soak`);
 #              CTEST_ARGUMENTS replace that, for example `-- -L input`. On
-#              armhf the tests run with DRAW_USE_LLVM=0, for a Mesa fault
-#              whose presence the check measures and states.
+#              armhf the tests run with the settings of README.md's command
+#              that starts the viewer there (in Requirements: NAME=VALUE ...
+#              scooter-viewer), for a Mesa fault whose presence the check
+#              measures and states.
 # The base system of each release and architecture is made once and kept as a
 # tarball in ~/.cache/scooter-viewer, so that later runs start in seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 source scripts/chroot.sh
+source scripts/readme.sh
 usage() {
     echo "usage: $0 RELEASE [ARCH] [-- CTEST_ARGUMENTS] (such as: trixie, bookworm arm64)" >&2
     exit 2
@@ -47,8 +50,27 @@ if [ $# -gt 0 ]; then
 fi
 
 chooseChroot "$release" "$arch"
+if [ "$arch" = armhf ]; then
+    # Mesa's llvmpipe, in its JIT-compiled vertex code on 32-bit ARM,
+    # normalises a normal to n/|n|^2 instead of n/|n| (GL_NORMALIZE), which
+    # darkens the lit picture. The README tells users there to start the
+    # viewer with settings that mend it; the tests run with those, as
+    # written, so that the lit-picture tests show whether they do. A value is
+    # taken only of characters that mean the same to a shell as to env.
+    armhfCommand=$(readmeCommand \
+        "command that starts the viewer on armhf, as NAME=VALUE ... scooter-viewer" \
+        '^([A-Za-z_][A-Za-z0-9_]*=[[:alnum:]_.,:/+-]* )+scooter-viewer$' \
+        "$(readmeSection "## Requirements")")
+    read -r -a armhfSettings <<<"${armhfCommand% scooter-viewer}"
+    chrootEnvironment+=("${armhfSettings[@]}")
+fi
 openChroot
 stepContext=$name
+if [ "$arch" = armhf ]; then
+    echo "=== $name: with ${armhfSettings[*]}, as README.md starts the viewer here" \
+        "(\"$armhfCommand\"), since llvmpipe's JIT vertex code normalises normals wrongly" \
+        "on 32-bit ARM"
+fi
 if [ "$arch" = s390x ] && $emulated; then
     # qemu hands the programs it runs the host's own /proc/cpuinfo, whose
     # short lines ("wp : yes") Google Benchmark's s390x reader cannot take
@@ -88,17 +110,6 @@ fi
 if ! $emulated; then
     inChroot "$source" scripts/debian-check-steps.sh "$name" all
     exit 0
-fi
-
-if [ "$arch" = armhf ]; then
-    # Mesa's llvmpipe, in its JIT-compiled vertex code on 32-bit ARM,
-    # normalises a normal to n/|n|^2 instead of n/|n| (GL_NORMALIZE), which
-    # darkens the lit picture; the draw module's own C vertex code draws it
-    # right (GALLIVM_PERF=nopt does not, with bookworm's Mesa 22.3). The tests
-    # run so; what Mesa's default does is measured after them.
-    echo "=== $name: with DRAW_USE_LLVM=0, as llvmpipe's JIT vertex code normalises" \
-        "normals wrongly on 32-bit ARM"
-    chrootEnvironment+=(DRAW_USE_LLVM=0)
 fi
 
 inChroot "$source" scripts/debian-check-steps.sh "$name" packages
