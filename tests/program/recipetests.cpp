@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With Caps Lock on, the letter keys give capitals, which the viewer does
 // not take: a hides no axis, q does not quit, and the viewer still takes a
-// drag. Caps Lock is the server's, so it is off again after each case,
-// whatever happens.
+// drag. The viewer takes its input in the order it comes, so the drag's
+// trace line shows that q, typed before it, left the viewer running. Caps
+// Lock is the server's, so it is off again after each case, whatever
+// happens.
 void expectLetterKeysDoNothing(ViewerDriver& viewer) {
     viewer.type('a');
     // A key is taken at the start of a frame and shows in the next.
@@ -149,12 +152,16 @@ void expectLetterKeysDoNothing(ViewerDriver& viewer) {
     EXPECT_TRUE(probeNear(afterA, projectToWindow(0.9, 0, 0), 1, reddish))
         << "with Caps Lock on, a hid the axes; " << viewer.keep(afterA, "capslock-a");
     viewer.type('q');
-    ASSERT_FALSE(viewer.process.waitForExit(timing().quit).has_value())
-        << "with Caps Lock on, q ended the viewer: it " << viewer.process.howItEnded();
-    viewer.pointAt(150, 200);
-    viewer.dragTraced(1, 1, 0, 1);
-    EXPECT_EQ(viewer.process.readLines(1), traceLine("0.00980392/0"))
-        << "the drag after q, with Caps Lock on";
+    try {
+        viewer.pointAt(150, 200);
+        viewer.dragTraced(1, 1, 0, 1);
+    } catch (const std::exception& failure) {
+        const bool running = viewer.process.running();
+        FAIL() << "with Caps Lock on, the viewer took no drag after q (" << failure.what()
+               << "): it " << (running ? "was still running" : viewer.process.howItEnded());
+    }
+    ASSERT_EQ(viewer.process.readLines(1), traceLine("0.00980392/0"))
+        << "the drag after q, with Caps Lock on: the viewer " << viewer.process.howItEnded();
 }
 
 TEST(CapsLock, LetterKeysDoNothingAndWithItOffAgainQQuits) {
