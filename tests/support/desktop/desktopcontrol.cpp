@@ -103,9 +103,7 @@ void quit(XSession& session, Desktop& desktop, Window window) {
 // Presses button 1 in the middle of the window, moves through the documents'
 // trace example and releases, as a person's hand would, letting the viewer
 // present the frames its target needs to take in each change before the
-// next: Windows merges the pointer motions waiting in a program's queue (with
-// none let in, Wine 8's viewer wrote the example's two steps as one line,
-// "0.00980392/0.00970874", in 5 runs of 5). Returns the lines the viewer
+// next (target/target.h says which and why). Returns the lines the viewer
 // should have written.
 std::string drag(XSession& session, Desktop& desktop, Window window) {
     const Geometry at = session.windowGeometry(window);
