@@ -50,8 +50,11 @@ Target windowsTarget(const std::string& program) {
         // event, not as it was when the event came; and it keeps the buttons'
         // state in its server, which outlives each program, so a release that
         // a viewer ended too soon never took in would leave the button down
-        // for the next one. So each press, release and resize is let in
-        // before more input comes.
+        // for the next one; and Windows merges the pointer motions waiting in
+        // a program's queue (with none let in, the trace example's two steps
+        // came out as one line, in 5 runs of 5). So each press, release and
+        // resize is let in before more input comes, and, from a script's
+        // drag, each move.
         .framesToTakeInInput = 2,
         // Wine turns SIGINT into a Ctrl+C event for the program's console,
         // and a windowed program has none: on Wine 8 the viewer ran on for
